@@ -19,6 +19,31 @@ LRESULT CALLBACK CheckCtlProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     return CallWindowProcA(g_buttonProc, window, message, wParam, lParam);
 }
 
+UINT CheckBoxGeometry(int clientHeight, int type, RECT *box, int *captionX)
+{
+    RECT area = { -2, -2, 0, clientHeight + 2 };
+    int h = area.bottom - area.top;
+    *box = { area.left, area.top, area.left + h, area.bottom };
+    UINT state;
+    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
+        InflateRect(box, -(h / 4), -(h / 4));
+        box->top -= 1;
+        box->left -= h / 8;
+        box->right -= h / 7;
+        box->bottom -= 3;
+        state = DFCS_BUTTONCHECK;
+    } else {
+        InflateRect(box, -(h / 12), -(h / 12));
+        box->left -= 1;
+        box->top += 1;
+        box->bottom -= 2;
+        box->right -= h / 5;
+        state = (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK;
+    }
+    *captionX = box->right + (box->right - box->left);
+    return state;
+}
+
 void DrawCheckControl(HWND window, HDC hdc)
 {
     int checked = SendMessageA(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -27,25 +52,10 @@ void DrawCheckControl(HWND window, HDC hdc)
     RECT area = { client.left - 2, client.top - 2, client.right + 2, client.bottom + 2 };
     FillRect(hdc, &area, GetSysColorBrush(COLOR_BTNFACE));
 
-    int h = area.bottom - area.top;
-    RECT box = { area.left, area.top, area.left + h, area.bottom };
+    RECT box;
+    int tx;
     int type = (int)(GetWindowLongA(window, GWL_STYLE) & 0xFF);
-    UINT state;
-    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
-        InflateRect(&box, -(h / 4), -(h / 4));
-        box.top -= 1;
-        box.left -= h / 8;
-        box.right -= h / 7;
-        box.bottom -= 3;
-        state = DFCS_BUTTONCHECK;
-    } else {
-        InflateRect(&box, -(h / 12), -(h / 12));
-        box.left -= 1;
-        box.top += 1;
-        box.bottom -= 2;
-        box.right -= h / 5;
-        state = (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK;
-    }
+    UINT state = CheckBoxGeometry(client.bottom - client.top, type, &box, &tx);
     if (checked)
         state |= DFCS_CHECKED;
     if (!IsWindowEnabled(window))
@@ -55,7 +65,6 @@ void DrawCheckControl(HWND window, HDC hdc)
     char buffer[128];
     const char *caption = CheckCaption(window, buffer);
     SIZE size = MeasureMixedText(hdc, caption);
-    int tx = box.right + (box.right - box.left);
     int ty = area.top + 3;
     DrawMixedText(hdc, tx, ty, caption, 0);
     if (GetFocus() == window) {
