@@ -8,10 +8,12 @@
 #include "install/install.h"
 #include "install/payload_check.h"
 #include "install/preflight.h"
+#include "install/settings.h"
 #include "base/state.h"
 #include <io.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <algorithm>
 #include <vector>
 #include <zlib.h>
@@ -126,6 +128,10 @@ double TimeLoop(Loop loop, unsigned char *buffer)
             if (!(loop == PLAIN ? PlainExtract(entry, buffer) : BareExtract(entry, buffer)))
                 ok = 0;
         }
+        // The engine records the wizard's answers in the settings file before it commits
+        // itself: the same step, the same cost, on both sides.
+        if (loop != PLAIN)
+            UpdateSettingsFile();
     }
     double seconds = Now() - start;
     g_cpu[loop] += CpuNow() - cpuStart;
@@ -173,6 +179,37 @@ void RemoveFolder(const char *folder)
     char command[MAX_PATH + 32];
     snprintf(command, sizeof command, "cmd /c rd /s /q \"%s\"", folder);
     system(command);
+}
+
+// Where the engine installs: the catalogue's paths follow the folder.
+void UseFolder(const char *folder)
+{
+    snprintf(g_installFolder, sizeof g_installFolder, "%s", folder);
+    CreateDirectoryA(g_installFolder, NULL);
+    for (BareEntry &entry : g_entries) {
+        const char *name = g_catalogue[&entry - &g_entries[0]].fileName;
+        snprintf(entry.path, sizeof entry.path, "%s\\%s", g_installFolder, name);
+    }
+}
+
+// What a reinstall costs with every new file flushed before the old ones go, against a fresh
+// install, which flushes nothing, in one folder: medians of interleaved rounds.
+void PrintReinstallCost(const char *where, const char *folder, unsigned char *buffer)
+{
+    char saved[MAX_PATH];
+    snprintf(saved, sizeof saved, "%s", g_installFolder);
+    UseFolder(folder);
+    std::vector<double> fresh, again;
+    for (int round = 0; round < ROUNDS / 2; round++) {
+        for (Loop loop : { ENGINE, ENGINE_AGAIN }) {
+            double seconds = Prepare(loop, buffer) ? TimeLoop(loop, buffer) : -1;
+            (loop == ENGINE ? fresh : again).push_back(seconds);
+        }
+    }
+    printf("  %s (%s): fresh install %.3f s, reinstall %.3f s (%.2f times)\n", where, folder, Median(fresh),
+           Median(again), Median(again) / Median(fresh));
+    RemoveFolder(folder);
+    UseFolder(saved);
 }
 
 } // namespace
@@ -276,7 +313,6 @@ int main(int argc, char **argv)
         }
         preflight.push_back(Now() - start);
     }
-    free(buffer);
     printf("preflight_share=%.3f  (the checks before a reinstall, %.1f ms, against its files step)\n",
            Median(preflight) / Median(times[ENGINE_AGAIN]), Median(preflight) * 1e3);
 
@@ -293,6 +329,16 @@ int main(int argc, char **argv)
     printf("payload_check_share=%.3f  (the check before the install, %.1f ms, against the engine's "
            "extraction; goal 0.05)\n", Median(checks) / Median(times[ENGINE]), Median(checks) * 1e3);
 
+    // The reinstall's flushing, on the disk the build lives on (the Wine prefix's temporary
+    // folder) and in memory where the figures above were taken.
+    char onDisk[MAX_PATH];
+    GetTempPathA(sizeof onDisk, onDisk);
+    snprintf(onDisk + strlen(onDisk), sizeof onDisk - strlen(onDisk), "pdbench_disk_%lu", GetCurrentProcessId());
+    printf("reinstall with every new file flushed, against a fresh install (medians of %d rounds):\n", ROUNDS / 2);
+    if (argc > 1)
+        PrintReinstallCost("in memory", g_installFolder, buffer);
+    PrintReinstallCost("on the build's disk", onDisk, buffer);
+    free(buffer);
     RemoveFolder(g_installFolder);
     RemoveFolder(g_plainFolder);
     return 0;

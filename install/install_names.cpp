@@ -22,11 +22,19 @@ void ListInstallNames(InstallNames *names, int keepOld)
     }
     for (int i = 0; i < CATALOGUE_ENTRIES; i++) {
         const CatalogueEntry &entry = g_catalogue[i];
-        names->name[OLD_DICTIONARY_PATHS + i] = keepOld && entry.wordBase ? NULL : entry.fileName;
+        names->name[FIRST_CATALOGUE_NAME + i] = keepOld && entry.wordBase ? NULL : entry.fileName;
     }
+    // The settings update's new file and, where the system has no replacing move, its old one.
+    names->name[FIRST_SCRATCH_NAME] = "appcfg.ini.new";
+    names->name[FIRST_SCRATCH_NAME + 1] = "appcfg.ini.old";
 }
 
 const CatalogueEntry *EntryOfName(int index)
 {
-    return index >= OLD_DICTIONARY_PATHS && index < INSTALL_NAMES ? &g_catalogue[index - OLD_DICTIONARY_PATHS] : NULL;
+    return index >= FIRST_CATALOGUE_NAME && index < FIRST_SCRATCH_NAME ? &g_catalogue[index - FIRST_CATALOGUE_NAME] : NULL;
+}
+
+int MadeByInstall(int index)
+{
+    return index >= FIRST_CATALOGUE_NAME && index < INSTALL_NAMES;
 }

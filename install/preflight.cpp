@@ -2,6 +2,8 @@
 // needs, and a folder that takes new files.
 #include "preflight.h"
 #include "install_names.h"
+#include "link_guard.h"
+#include "set_aside_files.h"
 #include "volume_space.h"
 #include "../base/path.h"
 #include "../base/state.h"
@@ -9,15 +11,15 @@
 // The set-aside folder, its journal, the settings file's rewrite and the growing directory.
 enum { SPARE_CLUSTERS = 8 };
 
-// The install moves an existing file aside, which another program's open handle stops: the
-// check opens it exclusively. A file that is not read-only must also take writing, or the
-// user may not change it; a read-only one is only moved, which its protection does not stop.
-// Optional entries are not looked at: the install passes over them when they fail.
+// The install moves an existing file aside, which needs only the right to delete it: on the
+// NT line a program that holds the file open with full sharing (an indexer, a scanner) does
+// not stop that, and the check asks for no more. The non-NT line cannot move an open file at
+// all, so there the check opens it exclusively. A link is never moved: it is named, so that
+// the user can remove it. Other optional entries are not looked at: the install passes over
+// them when they fail.
 static int CheckTarget(const InstallNames *names, int index, InstallProblem *problem)
 {
     const CatalogueEntry *entry = EntryOfName(index);
-    if (entry && !entry->required)
-        return 1;
     const char *name = names->name[index];
     char path[MAX_PATH];
     if (!FormatPath(path, "%s\\%s", g_installFolder, name))
@@ -26,9 +28,14 @@ static int CheckTarget(const InstallNames *names, int index, InstallProblem *pro
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return 1;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return entry ? Problem(problem, PROBLEM_FOLDER_IN_THE_WAY, name) : 1;
-    DWORD access = GENERIC_READ | ((attributes & FILE_ATTRIBUTE_READONLY) ? 0 : GENERIC_WRITE);
-    HANDLE file = CreateFileA(path, access, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+        return entry && entry->required ? Problem(problem, PROBLEM_FOLDER_IN_THE_WAY, name) : 1;
+    if (!NotALink(path))
+        return Problem(problem, PROBLEM_LINK, name);
+    if (entry && !entry->required)
+        return 1;
+    const DWORD anySharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE file = g_ntPlatform ? CreateFileA(path, DELETE, anySharing, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL)
+                               : CreateFileA(path, GENERIC_READ, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return Problem(problem, PROBLEM_IN_USE, name);
     CloseHandle(file);
@@ -47,7 +54,7 @@ static int CheckRoom(const InstallNames *names, InstallProblem *problem)
         return 1;
     ULONGLONG needed = (ULONGLONG)SPARE_CLUSTERS * cluster;
     for (int i = 0; i < CATALOGUE_ENTRIES; i++) {
-        if (names->name[OLD_DICTIONARY_PATHS + i])
+        if (names->name[FIRST_CATALOGUE_NAME + i])
             needed += (g_catalogue[i].bytes + cluster - 1) / cluster * cluster;
     }
     if (needed <= freeBytes)
@@ -57,16 +64,15 @@ static int CheckRoom(const InstallNames *names, InstallProblem *problem)
     return 0;
 }
 
-// A file made and removed at once: a folder on a read-only medium, or one the user may
-// not write in, refuses it. The folder is given with its backslash, so that the system never
-// takes a last character's 0x5C trail byte for one.
+// The set-aside folder made and removed at once: a folder on a read-only medium, or one the
+// user may not write in, refuses it. Should the install be cut off in between, the next one
+// finds it empty and removes it.
 static int CheckNewFile(InstallProblem *problem)
 {
-    char folder[MAX_PATH], path[MAX_PATH];
-    if (!FormatPath(folder, "%s%s", g_installFolder, SeparatorFor(g_installFolder, CP_ACP)) ||
-        !GetTempFileNameA(folder, "pds", 0, path))
+    char probe[MAX_PATH];
+    if (!SetAsideFolder(probe) || !CreateDirectoryA(probe, NULL))
         return Problem(problem, PROBLEM_NO_NEW_FILE, NULL);
-    DeleteFileA(path);
+    RemoveDirectoryA(probe);
     return 1;
 }
 

@@ -7,12 +7,15 @@ enum {
     PROBLEM_IN_USE = 1,         // a file held open by a program, or one that cannot be written
     PROBLEM_FOLDER_IN_THE_WAY,  // a folder where a required file goes
     PROBLEM_NO_ROOM,            // the volume is too full
-    PROBLEM_NO_NEW_FILE         // the install folder takes no new file
+    PROBLEM_NO_NEW_FILE,        // the install folder takes no new file
+    PROBLEM_JOURNAL,            // the set-aside journal cannot be read or changed
+    PROBLEM_LINK,               // a link where the install reads, moves or writes
+    PROBLEM_IN_THE_WAY          // something where the set-aside folder goes
 };
 
 struct InstallProblem {
     int kind;
-    char name[MAX_PATH];        // the file or folder, for the first two kinds
+    char name[MAX_PATH];        // the file, folder or journal, for all kinds but the room
     unsigned long missingKB;    // what the volume lacks, for PROBLEM_NO_ROOM
 };
 

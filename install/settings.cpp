@@ -1,6 +1,7 @@
 // Records the display-check answer and the interface language in the installed appcfg.ini.
 #include "settings.h"
 #include "file_ops.h"
+#include "link_guard.h"
 #include "../base/path.h"
 #include "../base/state.h"
 #include <stdio.h>
@@ -237,41 +238,6 @@ static int CopyRewritten(FILE *in, FILE *out, const SettingsScan *scan)
     return !ferror(in);
 }
 
-typedef BOOL(WINAPI *MoveFileExProc)(LPCSTR, LPCSTR, DWORD);
-
-// The replacing move of the NT line, looked up so that systems without it still load us.
-static MoveFileExProc ReplacingMove(void)
-{
-    HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    return kernel ? (MoveFileExProc)(void (*)(void))GetProcAddress(kernel, "MoveFileExA") : NULL;
-}
-
-// The old file gives way only to a complete new one. The non-NT line has no replacing
-// move: there the old file is set aside first and put back when the new one cannot
-// take its name.
-static int ReplaceWith(const char *path, const char *fresh)
-{
-    MoveFileExProc moveEx = ReplacingMove();
-    if (moveEx) {
-        if (moveEx(fresh, path, MOVEFILE_REPLACE_EXISTING))
-            return 1;
-        if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED)
-            return 0;
-    }
-    char aside[MAX_PATH];
-    if (!FormatPath(aside, "%s.old", path))
-        return 0;
-    DeleteUserFile(aside);
-    if (!MoveFileA(path, aside))
-        return 0;
-    if (!MoveFileA(fresh, path)) {
-        MoveFileA(aside, path);
-        return 0;
-    }
-    DeleteUserFile(aside);
-    return 1;
-}
-
 // Binary both ways, so the bytes outside the replaced lines come back unchanged. The new
 // contents are written beside the file; on any failure the file stays as it was.
 static void ApplyRewrites(const char *path, const SettingsScan *scan)
@@ -279,11 +245,19 @@ static void ApplyRewrites(const char *path, const SettingsScan *scan)
     char fresh[MAX_PATH];
     if (!FormatPath(fresh, "%s.new", path))
         return;
-    DeleteUserFile(fresh);
-    FILE *in = fopen(path, "rb");
-    if (!in)
+    // Made new, so that a link standing at the name is never written through.
+    if (NotALink(fresh))
+        DeleteUserFile(fresh);
+    HANDLE made = CreateFileA(fresh, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (made == INVALID_HANDLE_VALUE)
         return;
-    FILE *out = fopen(fresh, "wb");
+    CloseHandle(made);
+    FILE *in = fopen(path, "rb");
+    FILE *out = in ? fopen(fresh, "wb") : NULL;
+    if (!in) {
+        remove(fresh);
+        return;
+    }
     int complete = out && CopyRewritten(in, out, scan);
     fclose(in);
     // The flush is checked on its own, since some runtimes' fclose forgets a failed flush.
@@ -295,7 +269,7 @@ static void ApplyRewrites(const char *path, const SettingsScan *scan)
     DWORD attrs = GetFileAttributesA(path);
     if (complete && attrs != INVALID_FILE_ATTRIBUTES)
         SetFileAttributesA(fresh, attrs);
-    if (!complete || !ReplaceWith(path, fresh))
+    if (!complete || !ReplaceWithFile(path, fresh))
         remove(fresh);
 }
 

@@ -153,9 +153,10 @@ TEST_F(ExtractTest, FailedAttributeReadIsNeverWrittenBack)
         RestoreImport((void *)RecordingSetFileAttributes, g_realSetAttributes);
     ASSERT_TRUE(realGet && g_realSetAttributes) << "the engine no longer imports the attribute calls";
 
-    // Written completely, so both count as written; no attribute word was made up.
+    // The new file counts as written; the old one, whose protection cannot be read, is not
+    // written through blind. No attribute word was made up.
     EXPECT_EQ(1, created);
-    EXPECT_EQ(1, replaced);
+    EXPECT_EQ(0, replaced);
     EXPECT_EQ(std::vector<DWORD>(), g_attributeWrites);
     EXPECT_EQ((long long)kPatternBytes, FileSize(Path("out.bin")));
 }

@@ -1,11 +1,13 @@
 // A failed install leaves the earlier installation as it was: what the checks find stops it
-// before any change, a failure part-way puts everything back, and what an install cut off by
-// a crash leaves is put back by the next one.
+// before any change, a failure part-way puts everything back, what an install cut off at any
+// moment leaves is settled by the next one, and nothing planted in the folder leads it out.
 #include "install_fixture.h"
 #include "import_hook.h"
 #include "install/catalogue.h"
 #include "install/set_aside.h"
+#include "cut_child.h"
 #include "msgbox/message_box.h"
+#include <stdlib.h>
 #include <string.h>
 #include <vector>
 
@@ -19,6 +21,10 @@ struct FailedInstallTest : RunInstallTest {
     {
         RunInstallTest::SetUp();
         ASSERT_EQ(1, RunInstall());
+        UseAsAUserWould();
+    }
+    void UseAsAUserWould()
+    {
         WriteText(Path("appcfg.ini"), "[Config]\r\nUseBmpFont=1\r\n; changed by the user\r\n", RO_HIDDEN);
         SetFileAttributesA(Path("layout3.bmp").c_str(), FILE_ATTRIBUTE_NORMAL);
         SetFileAttributesA(Path("readings2.bin").c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -42,19 +48,46 @@ struct FailedInstallTest : RunInstallTest {
     }
 };
 
-// The moves the install makes, refused for one file name as for a file the user may not
-// replace; every other move is made.
+// Changes to one file name refused, as for a file the user may not replace or one that
+// another program holds: its moves (the NT line's move, which the engine looks up at run
+// time) and its deletion. Every other change is made.
 const char *g_refusedName;
-void *g_realMoveFile;
+void *g_realMoveFile, *g_realDeleteFile;
 
-BOOL WINAPI RefusingMoveFile(LPCSTR from, LPCSTR to)
+bool Refused(LPCSTR path)
 {
-    size_t length = strlen(from), name = strlen(g_refusedName);
-    if (length > name && from[length - name - 1] == '\\' && _stricmp(from + length - name, g_refusedName) == 0) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
+    size_t length = strlen(path), name = strlen(g_refusedName);
+    if (length > name && path[length - name - 1] == '\\' && _stricmp(path + length - name, g_refusedName) == 0) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return true;
     }
-    return ((BOOL(WINAPI *)(LPCSTR, LPCSTR))g_realMoveFile)(from, to);
+    return false;
+}
+
+BOOL WINAPI RefusingMoveFile(LPCSTR from, LPCSTR to, DWORD flags)
+{
+    return !Refused(from) && ((BOOL(WINAPI *)(LPCSTR, LPCSTR, DWORD))g_realMoveFile)(from, to, flags);
+}
+
+BOOL WINAPI RefusingDeleteFile(LPCSTR path)
+{
+    return !Refused(path) && ((BOOL(WINAPI *)(LPCSTR))g_realDeleteFile)(path);
+}
+
+void RefuseChanges(const char *name)
+{
+    g_refusedName = name;
+    g_realMoveFile = HookLookup("MoveFileExA", (void *)RefusingMoveFile);
+    g_realDeleteFile = HookImport("kernel32.dll", "DeleteFileA", (void *)RefusingDeleteFile);
+    ASSERT_TRUE(g_realMoveFile && g_realDeleteFile) << "the engine no longer moves or deletes through these calls";
+}
+
+void AllowChanges()
+{
+    RestoreLookup("MoveFileExA");
+    if (g_realDeleteFile)
+        RestoreImport((void *)RefusingDeleteFile, g_realDeleteFile);
+    g_realMoveFile = g_realDeleteFile = NULL;
 }
 
 TEST_F(FailedInstallTest, ChecksStopTheInstallBeforeAnyChange)
@@ -133,14 +166,11 @@ TEST_F(FailedInstallTest, FailuresPartWayPutEverythingBack)
             else
                 held = HoldOpen(c.name);
         };
-        g_refusedName = c.name;
-        g_realMoveFile = c.fault == MOVE_REFUSED ? HookImport("kernel32.dll", "MoveFileA", (void *)RefusingMoveFile)
-                                                 : NULL;
-        ASSERT_TRUE(c.fault != MOVE_REFUSED || g_realMoveFile) << c.what;
+        if (c.fault == MOVE_REFUSED)
+            RefuseChanges(c.name);
         g_shownMessages.clear();
         Install(0);
-        if (g_realMoveFile)
-            RestoreImport((void *)RefusingMoveFile, g_realMoveFile);
+        AllowChanges();
         if (held != INVALID_HANDLE_VALUE)
             CloseHandle(held);
         if (c.fault == FOLDER)
@@ -151,72 +181,211 @@ TEST_F(FailedInstallTest, FailuresPartWayPutEverythingBack)
     }
 }
 
-// The install's first deletion through the system after its last entry is the journal's:
-// from then on the new installation stands.
-void *g_realDeleteFile;
-std::string g_cutCopy, g_cutFrom;
-bool g_cutAtCommit;
-
-BOOL WINAPI CopyingDeleteFile(LPCSTR path)
-{
-    BOOL deleted = ((BOOL(WINAPI *)(LPCSTR))g_realDeleteFile)(path);
-    if (g_cutAtCommit) {
-        CopyTree(g_cutFrom, g_cutCopy);
-        g_cutAtCommit = false;
+// The reinstall in a child process, cut off before its k-th change to the disk, for every
+// k from its first change to its last: whatever the next run finds, it must leave exactly
+// the earlier installation or exactly the finished one. The Windows folder's control-set
+// file is always one whole copy. The child carries a tiny payload (the order of the changes
+// is what matters), and two children run at a time, each over a copy of its own.
+// PENDREL_CUT_STRIDE=n tries every n-th change only (the emulated guest, where a process
+// starts several times slower).
+struct CutTest : FailedInstallTest {
+    std::string pristine;
+    void SetUp() override
+    {
+        RunInstallTest::SetUp();
+        ASSERT_LT(FinishChild(StartChild(folder, windows, 0)), (DWORD)CUT_EXIT) << "the earlier installation";
+        UseAsAUserWould();
+        WriteText(windows + "\\CtlSet2.bin", "old control set");
+        pristine = root + "\\earlier";
+        CopyTree(folder, pristine);
+        g_displayOk = CUT_DISPLAY_OK;
+        g_interfaceLanguage = CUT_LANGUAGE;
     }
-    return deleted;
+    HANDLE StartChild(const std::string &into, const std::string &windowsFolder, int cutAt)
+    {
+        char self[MAX_PATH];
+        GetModuleFileNameA(NULL, self, MAX_PATH);
+        std::string program = std::string(self, strrchr(self, '\\') + 1) + "cut_child.exe";
+        std::string line = "cut_child \"" + into + "\" \"" + wizard + "\" \"" + windowsFolder + "\" " +
+                           std::to_string(cutAt);
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process;
+        if (!CreateProcessA(program.c_str(), &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+            return NULL;
+        CloseHandle(process.hThread);
+        return process.hProcess;
+    }
+    // The child's exit code: the number of changes it made, or how it ended.
+    DWORD FinishChild(HANDLE child)
+    {
+        DWORD code = USAGE_EXIT;
+        if (!child)
+            return code;
+        WaitForSingleObject(child, INFINITE);
+        GetExitCodeProcess(child, &code);
+        CloseHandle(child);
+        return code;
+    }
+    void StartAgain(const std::string &into, const std::string &windowsFolder)
+    {
+        RemoveTree(into);
+        CopyTree(pristine, into);
+        WriteText(windowsFolder + "\\CtlSet2.bin", "old control set");
+    }
+    std::string Journal() { return folder + "\\~pdsetup\\putback.lst"; }
+};
+
+// Where one child runs: its own install folder and Windows folder, the change it is cut at.
+struct Lane {
+    std::string folder, windows;
+    HANDLE child;
+    int cutAt;
+};
+
+TEST_F(CutTest, CutAtEveryChangeLeavesOneWholeInstallation)
+{
+    DWORD changes = FinishChild(StartChild(folder, windows, 0));
+    ASSERT_LT(changes, (DWORD)CUT_EXIT) << "the whole reinstall in the child";
+    ASSERT_GT(changes, (DWORD)CATALOGUE_ENTRIES);
+    std::vector<std::string> finished = Snapshot(folder);
+    ASSERT_NE("", Differences(before, finished));
+    SetFileAttributesA(Path("appcfg.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_NE(std::string::npos, ReadText(Path("appcfg.ini")).find("ForceLanguage=2")) << "the settings stand";
+    ASSERT_EQ("new control set", ReadText(windows + "\\CtlSet2.bin"));
+
+    Lane lanes[2] = { { root + "\\lane0", root + "\\windows0", NULL, 0 },
+                      { root + "\\lane1", root + "\\windows1", NULL, 0 } };
+    const char *strideText = getenv("PENDREL_CUT_STRIDE");
+    int stride = strideText && atoi(strideText) > 0 ? atoi(strideText) : 1;
+    int next = 1, earlier = 0, whole = 0;
+    for (Lane &lane : lanes) {
+        CreateDirectoryA(lane.windows.c_str(), NULL);
+        StartAgain(lane.folder, lane.windows);
+    }
+    for (bool running = true; running;) {
+        running = false;
+        for (Lane &lane : lanes) {
+            if (lane.child) {
+                ASSERT_EQ((DWORD)CUT_EXIT, FinishChild(lane.child)) << "cut before change " << lane.cutAt;
+                lane.child = NULL;
+                UseInstallFolder(lane.folder);
+                InstallProblem problem;
+                ASSERT_EQ(1, SettleLeftovers(&problem)) << "cut before change " << lane.cutAt << ": " << problem.name;
+                std::vector<std::string> now = Snapshot(lane.folder);
+                std::string control = ReadText(lane.windows + "\\CtlSet2.bin");
+                EXPECT_TRUE(control == "old control set" || control == "new control set")
+                    << "cut before change " << lane.cutAt;
+                if (now == before) {
+                    earlier++;
+                } else {
+                    ASSERT_EQ("", Differences(finished, now))
+                        << "cut before change " << lane.cutAt << " left neither installation; against the earlier one:\n"
+                        << Differences(before, now);
+                    whole++;
+                    StartAgain(lane.folder, lane.windows);
+                }
+            }
+            if (next <= (int)changes) {
+                lane.cutAt = next;
+                lane.child = StartChild(lane.folder, lane.windows, next);
+                next += stride;
+            }
+            running = running || lane.child;
+        }
+    }
+    UseInstallFolder(folder);
+    printf("%lu changes, every %d tried: %d settled to the earlier installation, %d to the finished one\n",
+           (unsigned long)changes, stride, earlier, whole);
+    EXPECT_GT(earlier, 0);
+    EXPECT_GT(whole, 0);
 }
 
-// A snapshot without the settings file's line: the settings are recorded after the commit.
-std::vector<std::string> WithoutSettings(std::vector<std::string> lines)
+// A scanner or an indexer holds the journal while the next run starts: the journal is named,
+// nothing changes, and once it lets go the earlier installation comes back.
+TEST_F(CutTest, HeldJournalIsNamedAndNothingChanges)
 {
-    for (size_t i = 0; i < lines.size(); i++) {
-        if (lines[i].compare(0, 11, "appcfg.ini ") == 0)
-            lines.erase(lines.begin() + i--);
-    }
-    return lines;
+    ASSERT_EQ((DWORD)CUT_EXIT, FinishChild(StartChild(folder, windows, 60))) << "cut while files are set aside";
+    std::vector<std::string> cut = Snapshot(folder);
+    ASSERT_NE(before, cut);
+    HANDLE held = CreateFileA(Journal().c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    Install(0);
+    CloseHandle(held);
+    ASSERT_EQ(1u, g_shownMessages.size());
+    EXPECT_EQ(BIMB_RETRYCANCEL, g_shownMessages[0].style);
+    EXPECT_NE(std::string::npos, g_shownMessages[0].english.find(Journal())) << g_shownMessages[0].english;
+    EXPECT_NE(std::string::npos, g_shownMessages[0].chinese.find(Journal())) << g_shownMessages[0].chinese;
+    EXPECT_EQ("", Differences(cut, Snapshot(folder)));
+
+    InstallProblem problem;
+    ASSERT_EQ(1, SettleLeftovers(&problem)) << problem.name;
+    EXPECT_EQ("", Differences(before, Snapshot(folder)));
 }
 
-// A copy of the folder taken while the install runs is what a crash at that moment leaves
-// on the disk; the next install's first step must make it the earlier installation again,
-// or, once the install had committed itself, the new one.
-TEST_F(FailedInstallTest, CutOffInstallIsSettledByTheNextOne)
+// The journal cannot be marked at the commit (a scanner holds it): the user is asked, and
+// giving up puts the earlier installation back, so that no later run replays a journal
+// over newer files. Retry once it is free finishes the install.
+TEST_F(CutTest, JournalHeldAtTheCommit)
 {
-    struct { const char *when; int position; bool committed; } cases[] = {
-        { "before the last entries, a file made where there was none", 50, false },
-        { "as the set-aside files are discarded", 90, true },
-    };
-    std::string earlier = root + "\\earlier";
-    CopyTree(folder, earlier);
-    ASSERT_EQ("", Differences(before, Snapshot(earlier)));
-    g_cutFrom = folder;
-    g_cutCopy = root + "\\cut";
-    for (const auto &c : cases) {
-        g_atPosition = [&](int position) {
-            if (position == c.position && !c.committed)
-                CopyTree(folder, g_cutCopy);
-            g_cutAtCommit = c.committed && position == c.position;
+    for (int answer : { IDCANCEL, IDRETRY }) {
+        g_shownMessages.clear();
+        g_messageReply = [&](const ShownMessage &message) {
+            if (message.style != BIMB_RETRYCANCEL)
+                return IDYES;
+            AllowChanges();
+            return answer;
         };
-        g_realDeleteFile = HookImport("kernel32.dll", "DeleteFileA", (void *)CopyingDeleteFile);
-        ASSERT_NE(nullptr, g_realDeleteFile);
-        Install(1);
-        RestoreImport((void *)CopyingDeleteFile, g_realDeleteFile);
-        g_atPosition = nullptr;
-        std::vector<std::string> installed = Snapshot(folder), cut = Snapshot(g_cutCopy);
-        ASSERT_FALSE(cut.empty()) << c.when;
-        ASSERT_NE(WithoutSettings(installed), WithoutSettings(cut)) << c.when << ": nothing was set aside";
-
-        UseInstallFolder(g_cutCopy);
-        InstallProblem problem;
-        EXPECT_EQ(1, PutBackInterrupted(&problem)) << c.when;
-        if (c.committed)
-            EXPECT_EQ("", Differences(WithoutSettings(installed), WithoutSettings(Snapshot(g_cutCopy)))) << c.when;
+        RefuseChanges("putback.lst");
+        Install(answer == IDRETRY);
+        AllowChanges();
+        ASSERT_EQ(2u, g_shownMessages.size()) << "the old word base, then the journal";
+        EXPECT_NE(std::string::npos, g_shownMessages[1].english.find("putback.lst")) << g_shownMessages[1].english;
+        std::vector<std::string> after = Snapshot(folder);
+        if (answer == IDCANCEL)
+            EXPECT_EQ("", Differences(before, after));
         else
-            EXPECT_EQ("", Differences(before, Snapshot(g_cutCopy))) << c.when;
-        UseInstallFolder(folder);
-        RemoveTree(g_cutCopy);
-        RemoveTree(folder);
-        CopyTree(earlier, folder);
+            EXPECT_FALSE(Exists(folder + "\\~pdsetup"));
+        InstallProblem problem;
+        EXPECT_EQ(1, SettleLeftovers(&problem));
+        EXPECT_EQ("", Differences(after, Snapshot(folder))) << "a later run changes nothing";
+    }
+}
+
+// Links an ordinary user plants in the install folder: the set-aside folder's place leading
+// to a folder elsewhere, with and without a journal there, and an installed file leading to
+// a file elsewhere. The install is refused with the link named, and nothing elsewhere
+// changes.
+TEST_F(CutTest, PlantedLinksReachNothingOutside)
+{
+    std::string outside = root + "\\outside";
+    CreateDirectoryA(outside.c_str(), NULL);
+    WriteText(outside + "\\000.old", "someone else's", FILE_ATTRIBUTE_READONLY);
+    WriteText(outside + "\\secret.txt", "not the installer's", FILE_ATTRIBUTE_READONLY);
+    struct { const char *what, *link, *target, *journal; } cases[] = {
+        { "set-aside folder, no journal", "~pdsetup", "", nullptr },
+        { "set-aside folder with a journal", "~pdsetup", "", "old hints.txt\r\nnew Pendrel.exe\r\n" },
+        { "an installed file", "hints.txt", "\\secret.txt", nullptr },
+    };
+    for (const auto &c : cases) {
+        if (c.journal)
+            WriteText(outside + "\\putback.lst", c.journal);
+        std::vector<std::string> elsewhere = Snapshot(outside);
+        SetFileAttributesA(Path(c.link).c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(Path(c.link).c_str());
+        ASSERT_TRUE(MakeLink(Path(c.link), outside + c.target)) << c.what;
+        std::vector<std::string> planted = Snapshot(folder);
+        g_shownMessages.clear();
+        Install(0);
+        EXPECT_EQ("", Differences(elsewhere, Snapshot(outside))) << c.what;
+        EXPECT_EQ("", Differences(planted, Snapshot(folder))) << c.what;
+        ASSERT_FALSE(g_shownMessages.empty()) << c.what;
+        const ShownMessage &refusal = g_shownMessages.back();
+        EXPECT_EQ(BIMB_RETRYCANCEL, refusal.style) << c.what;
+        EXPECT_NE(std::string::npos, refusal.english.find(std::string(c.link) + " in the install folder is a link"))
+            << c.what << ": " << refusal.english;
+        RemoveLink(Path(c.link));
+        DeleteFileA((outside + "\\putback.lst").c_str());
     }
 }
 

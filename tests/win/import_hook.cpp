@@ -1,5 +1,6 @@
 // Rewriting this program's own import address table for the fault tests.
 #include "import_hook.h"
+#include <string.h>
 
 // Points every import slot that holds from at to; the number of slots changed.
 static int SwapSlots(void *from, void *to)
@@ -37,4 +38,46 @@ void *HookImport(const char *dll, const char *function, void *replacement)
 void RestoreImport(void *replacement, void *original)
 {
     SwapSlots(replacement, original);
+}
+
+struct Lookup {
+    const char *function;
+    void *replacement;
+};
+static Lookup g_lookups[8];
+static void *g_realGetProcAddress;
+
+static FARPROC WINAPI LookingUp(HMODULE module, LPCSTR name)
+{
+    for (const Lookup &lookup : g_lookups) {
+        if (lookup.function && HIWORD((ULONG_PTR)name) && strcmp(lookup.function, name) == 0)
+            return (FARPROC)lookup.replacement;
+    }
+    return ((FARPROC(WINAPI *)(HMODULE, LPCSTR))g_realGetProcAddress)(module, name);
+}
+
+void *HookLookup(const char *function, void *replacement)
+{
+    if (!g_realGetProcAddress)
+        g_realGetProcAddress = HookImport("kernel32.dll", "GetProcAddress", (void *)LookingUp);
+    if (!g_realGetProcAddress)
+        return NULL;
+    void *real = (void *)((FARPROC(WINAPI *)(HMODULE, LPCSTR))g_realGetProcAddress)(GetModuleHandleA("kernel32.dll"),
+                                                                                      function);
+    for (Lookup &lookup : g_lookups) {
+        if (!lookup.function || strcmp(lookup.function, function) == 0) {
+            lookup.function = function;
+            lookup.replacement = replacement;
+            return real;
+        }
+    }
+    return NULL;
+}
+
+void RestoreLookup(const char *function)
+{
+    for (Lookup &lookup : g_lookups) {
+        if (lookup.function && strcmp(lookup.function, function) == 0)
+            lookup.function = NULL;
+    }
 }

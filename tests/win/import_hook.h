@@ -10,3 +10,8 @@ void *HookImport(const char *dll, const char *function, void *replacement);
 
 // Points the slots that HookImport gave replacement back at original.
 void RestoreImport(void *replacement, void *original);
+
+// The engine looks up the calls of later systems at run time: makes this program's lookups
+// of function hand out replacement until RestoreLookup. Returns the real function.
+void *HookLookup(const char *function, void *replacement);
+void RestoreLookup(const char *function);

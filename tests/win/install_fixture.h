@@ -14,8 +14,14 @@ const DWORD RO_HIDDEN = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
 
 struct RunInstallTest : ::testing::Test {
     std::string root, folder, wizard, windows;
+    int savedNt = 0, savedDisplayOk = 0, savedLanguage = 0;
     void SetUp() override
     {
+        // Wine is of the NT line, where links and final paths are looked at.
+        savedNt = g_ntPlatform;
+        savedDisplayOk = g_displayOk;
+        savedLanguage = g_interfaceLanguage;
+        g_ntPlatform = 1;
         ASSERT_NE(nullptr, InstallerModule()) << "PendrelSetup.exe must be built beside the tests";
         g_hInstance = InstallerModule();
         root = MakeTestFolder();
@@ -36,6 +42,9 @@ struct RunInstallTest : ::testing::Test {
     }
     void TearDown() override
     {
+        g_ntPlatform = savedNt;
+        g_displayOk = savedDisplayOk;
+        g_interfaceLanguage = savedLanguage;
         g_atPosition = nullptr;
         g_messageReply = nullptr;
         DestroyWindow(g_hMainDlg);

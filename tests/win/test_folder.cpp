@@ -2,14 +2,21 @@
 #include "test_folder.h"
 #include "base/state.h"
 #include <algorithm>
+#include <functional>
 #include <stdio.h>
+#include <stdlib.h>
 #include <zlib.h>
 
 std::string MakeTestFolder()
 {
     static int counter;
     char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
+    const char *memory = getenv("PENDREL_TEST_TEMP");
+    DWORD attributes = memory ? GetFileAttributesA(memory) : INVALID_FILE_ATTRIBUTES;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        snprintf(temp, sizeof temp, "%s\\", memory);
+    else
+        GetTempPathA(sizeof temp, temp);
     for (;;) {
         char folder[MAX_PATH];
         snprintf(folder, sizeof folder, "%spdtest_%lu_%d", temp, GetCurrentProcessId(), ++counter);
@@ -28,6 +35,10 @@ void RemoveTree(const std::string &folder)
             if (name == "." || name == "..")
                 continue;
             std::string path = folder + "\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+                RemoveLink(path);
+                continue;
+            }
             SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 RemoveTree(path);
@@ -156,4 +167,56 @@ HINSTANCE InstallerModule()
 {
     static HINSTANCE module = LoadLibraryExA("PendrelSetup.exe", NULL, LOAD_LIBRARY_AS_DATAFILE);
     return module;
+}
+
+typedef char *(CDECL *UnixNameProc)(LPCWSTR);
+
+// Wine's own name of a path on the Unix side; empty on Windows.
+static std::string UnixName(const std::string &path)
+{
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    UnixNameProc unixName = (UnixNameProc)(void (*)(void))GetProcAddress(kernel, "wine_get_unix_file_name");
+    WCHAR wide[MAX_PATH];
+    if (!unixName || !MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH))
+        return "";
+    char *name = unixName(wide);
+    std::string result = name ? name : "";
+    if (name)
+        HeapFree(GetProcessHeap(), 0, name);
+    return result;
+}
+
+// Wine runs a Unix program as it runs a Windows one (its arguments split by the Windows
+// rules), but does not wait for it: the test waits for what it does.
+static bool RunUnix(const std::string &program, const std::string &arguments,
+                    const std::function<bool()> &done)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    std::string line = program + " " + arguments;
+    std::string image = "Z:" + program;
+    std::replace(image.begin(), image.end(), '/', '\\');
+    if (!CreateProcessA(image.c_str(), &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    for (int wait = 0; wait < 500 && !done(); wait++)
+        Sleep(10);
+    return done();
+}
+
+bool MakeLink(const std::string &link, const std::string &target)
+{
+    std::string from = UnixName(target), to = UnixName(link);
+    if (from.empty() || to.empty())
+        return false;
+    return RunUnix("/bin/ln", "-s \"" + from + "\" \"" + to + "\"", [&] { return Exists(link); });
+}
+
+void RemoveLink(const std::string &link)
+{
+    std::string name = UnixName(link);
+    if (!name.empty())
+        RunUnix("/bin/rm", "-f \"" + name + "\"", [&] { return !Exists(link); });
 }

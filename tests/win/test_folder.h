@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
-// A new empty folder under the temporary folder, without a trailing backslash.
+// A new empty folder under the temporary folder, without a trailing backslash: under
+// PENDREL_TEST_TEMP where that names a folder (one in memory, where the many installs of
+// the tests cost no disk writes).
 std::string MakeTestFolder();
-// Deletes a folder and everything in it, read-only and hidden files included.
+// Deletes a folder and everything in it, read-only and hidden files included; a link in it
+// is removed, never followed.
 void RemoveTree(const std::string &folder);
 
 void WriteText(const std::string &path, const std::string &bytes, DWORD attributes = 0);
@@ -23,6 +26,12 @@ std::vector<std::string> Snapshot(const std::string &folder);
 std::string Differences(const std::vector<std::string> &was, const std::vector<std::string> &is);
 // A copy of a folder and everything in it, attributes included.
 void CopyTree(const std::string &from, const std::string &to);
+
+// A symbolic link at link to target, made on the Unix side under Wine, as a user of the
+// machine would plant it. Wine shows a link to a folder as a reparse point, one to a file as
+// the file itself. false where it cannot be made.
+bool MakeLink(const std::string &link, const std::string &target);
+void RemoveLink(const std::string &link);
 
 // Points the installer's folders at the given test folder.
 void UseInstallFolder(const std::string &folder);

@@ -9,6 +9,7 @@
 // compressed again; DIR/payload.rc lists them as "TEXT" resources, followed by
 // DIR/checks.bin, the CRC-32 of every stored item, which the installer verifies before it
 // touches the disk. Without --product-dir the product's files are generated samples.
+#include "payload/catalogue_host.h"
 #include "payload/item_cache.h"
 #include "payload/pack_items.h"
 #include "payload/payload_items.h"
@@ -166,7 +167,20 @@ static bool GeneratePayload(const std::string &out, const PackRequest &request,
     return ctlsetPath ? WriteFile(ctlsetPath, MakeSampleControlSet()) : true;
 }
 
-// Small items for the installer's own tests: the edge cases of decompression.
+// A few bytes under a catalogue file's name, for the tests that run whole installs many
+// times over: a settings file with both keys, and a word index marked as the installer's.
+static Bytes TinyCatalogueFile(const char *name)
+{
+    std::string text = std::string(name) + "\r\n";
+    if (!strcmp(name, "appcfg.ini"))
+        text = "[Config]\r\nUseBmpFont=1\r\nForceLanguage=0\r\n";
+    else if (!strcmp(name, "wordindex.idx"))
+        text = "\x80" + text;
+    return Bytes(text.begin(), text.end());
+}
+
+// Small items for the installer's own tests: the edge cases of decompression, and a tiny
+// payload under the catalogue's IDs.
 static bool GenerateTestItems(const std::string &out)
 {
     std::string scriptPath = out + "/test_items.rc";
@@ -196,6 +210,8 @@ static bool GenerateTestItems(const std::string &out)
     PutWord(&checks, 0);
     Bytes unlisted;
     ok = ok && EmitPacked(out, 7, packed, script, &unlisted);
+    for (const SampleSpec &spec : kSampleCatalogue)
+        ok = ok && EmitItem(out, spec.id, TinyCatalogueFile(spec.file), script, &checks);
     ok = ok && EmitChecks(out, checks, script);
     ok = (fclose(script) == 0) && ok;
     return ok;
