@@ -27,7 +27,8 @@ int MoveByRename(const char *from, const char *to)
 }
 
 // The non-NT line has no replacing move: there the old file is set aside first and put
-// back when the new one cannot take its name.
+// back when the new one cannot take its name. Between the two moves neither file has the
+// name; the next replacement puts the old one back first.
 int ReplaceWithFile(const char *path, const char *fresh)
 {
     MoveFileExProc moveEx = MoveCall();
@@ -40,6 +41,9 @@ int ReplaceWithFile(const char *path, const char *fresh)
     char aside[MAX_PATH];
     if (!FormatPath(aside, "%s.old", path))
         return 0;
+    // Cut off between the two moves, an earlier replacement left the old file aside alone.
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+        MoveFileA(aside, path);
     DeleteUserFile(aside);
     if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES && !MoveFileA(path, aside))
         return 0;

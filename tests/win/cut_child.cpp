@@ -99,14 +99,14 @@ const Hook kHooks[] = {
 
 int main(int argc, char **argv)
 {
-    if (argc != 5)
+    if (argc != 5 && argc != 6)
         return USAGE_EXIT;
     g_hInstance = GetModuleHandleA(NULL);
     UseInstallFolder(argv[1]);
     snprintf(g_wizardFolder, MAX_PATH, "%s\\", argv[2]);
     snprintf(g_windowsFolder, MAX_PATH, "%s\\", argv[3]);
     g_cutAt = atoi(argv[4]);
-    g_ntPlatform = 1;
+    g_ntPlatform = argc == 5;
     g_displayOk = CUT_DISPLAY_OK;
     g_interfaceLanguage = CUT_LANGUAGE;
     g_hMainDlg = MakeDialogWithProgressBar();
@@ -116,7 +116,10 @@ int main(int argc, char **argv)
     for (const Hook &hook : kHooks)
         *hook.real = HookImport(hook.dll, hook.function, hook.standIn);
     HookImport("msvcrt.dll", "fprintf", (void *)Counted_fprintf);
-    g_real_MoveFileExA = HookLookup("MoveFileExA", (void *)Counted_MoveFileExA);
+    if (argc == 6)
+        UseOldLine();
+    else
+        g_real_MoveFileExA = HookLookup("MoveFileExA", (void *)Counted_MoveFileExA);
     int result = RunInstall();
     return result ? g_changes : FAILED_EXIT;
 }

@@ -201,13 +201,19 @@ struct CutTest : FailedInstallTest {
         g_displayOk = CUT_DISPLAY_OK;
         g_interfaceLanguage = CUT_LANGUAGE;
     }
+    void TearDown() override
+    {
+        RestoreLookup("MoveFileExA");
+        FailedInstallTest::TearDown();
+    }
+    bool oldLine = false;   // the children and the settling run take the non-NT line's course
     HANDLE StartChild(const std::string &into, const std::string &windowsFolder, int cutAt)
     {
         char self[MAX_PATH];
         GetModuleFileNameA(NULL, self, MAX_PATH);
         std::string program = std::string(self, strrchr(self, '\\') + 1) + "cut_child.exe";
         std::string line = "cut_child \"" + into + "\" \"" + wizard + "\" \"" + windowsFolder + "\" " +
-                           std::to_string(cutAt);
+                           std::to_string(cutAt) + (oldLine ? " 9x" : "");
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process;
@@ -231,8 +237,21 @@ struct CutTest : FailedInstallTest {
     {
         RemoveTree(into);
         CopyTree(pristine, into);
+        RemoveTree(windowsFolder);
+        CreateDirectoryA(windowsFolder.c_str(), NULL);
         WriteText(windowsFolder + "\\CtlSet2.bin", "old control set");
     }
+    // The control-set file after a cut: one whole copy. On the non-NT line, which has no
+    // replacing move, it may stand aside for a moment, whole, until the next install puts it
+    // back.
+    bool OneWholeControlSet(const std::string &windowsFolder)
+    {
+        std::string control = ReadText(windowsFolder + "\\CtlSet2.bin");
+        if (oldLine && !Exists(windowsFolder + "\\CtlSet2.bin"))
+            control = ReadText(windowsFolder + "\\CtlSet2.bin.old");
+        return control == "old control set" || control == "new control set";
+    }
+    void CutEvery(int stride);
     std::string Journal() { return folder + "\\~pdsetup\\putback.lst"; }
 };
 
@@ -243,8 +262,12 @@ struct Lane {
     int cutAt;
 };
 
-TEST_F(CutTest, CutAtEveryChangeLeavesOneWholeInstallation)
+// Cuts the reinstall before every stride-th change (PENDREL_CUT_STRIDE times as far apart
+// where that is set) and settles each cut as the next run would.
+void CutTest::CutEvery(int stride)
 {
+    if (oldLine)
+        UseOldLine();
     DWORD changes = FinishChild(StartChild(folder, windows, 0));
     ASSERT_LT(changes, (DWORD)CUT_EXIT) << "the whole reinstall in the child";
     ASSERT_GT(changes, (DWORD)CATALOGUE_ENTRIES);
@@ -257,12 +280,10 @@ TEST_F(CutTest, CutAtEveryChangeLeavesOneWholeInstallation)
     Lane lanes[2] = { { root + "\\lane0", root + "\\windows0", NULL, 0 },
                       { root + "\\lane1", root + "\\windows1", NULL, 0 } };
     const char *strideText = getenv("PENDREL_CUT_STRIDE");
-    int stride = strideText && atoi(strideText) > 0 ? atoi(strideText) : 1;
+    stride *= strideText && atoi(strideText) > 0 ? atoi(strideText) : 1;
     int next = 1, earlier = 0, whole = 0;
-    for (Lane &lane : lanes) {
-        CreateDirectoryA(lane.windows.c_str(), NULL);
+    for (Lane &lane : lanes)
         StartAgain(lane.folder, lane.windows);
-    }
     for (bool running = true; running;) {
         running = false;
         for (Lane &lane : lanes) {
@@ -273,9 +294,7 @@ TEST_F(CutTest, CutAtEveryChangeLeavesOneWholeInstallation)
                 InstallProblem problem;
                 ASSERT_EQ(1, SettleLeftovers(&problem)) << "cut before change " << lane.cutAt << ": " << problem.name;
                 std::vector<std::string> now = Snapshot(lane.folder);
-                std::string control = ReadText(lane.windows + "\\CtlSet2.bin");
-                EXPECT_TRUE(control == "old control set" || control == "new control set")
-                    << "cut before change " << lane.cutAt;
+                EXPECT_TRUE(OneWholeControlSet(lane.windows)) << "cut before change " << lane.cutAt;
                 if (now == before) {
                     earlier++;
                 } else {
@@ -295,10 +314,23 @@ TEST_F(CutTest, CutAtEveryChangeLeavesOneWholeInstallation)
         }
     }
     UseInstallFolder(folder);
-    printf("%lu changes, every %d tried: %d settled to the earlier installation, %d to the finished one\n",
-           (unsigned long)changes, stride, earlier, whole);
+    printf("%s: %lu changes, every %d tried: %d settled to the earlier installation, %d to the finished one\n",
+           oldLine ? "non-NT line" : "NT line", (unsigned long)changes, stride, earlier, whole);
     EXPECT_GT(earlier, 0);
     EXPECT_GT(whole, 0);
+}
+
+TEST_F(CutTest, CutAtEveryChangeLeavesOneWholeInstallation)
+{
+    CutEvery(1);
+}
+
+// The non-NT line moves and replaces without MoveFileExA: every seventh change, so that each
+// stretch of the sequence is cut somewhere.
+TEST_F(CutTest, CutOnTheOldLineLeavesOneWholeInstallation)
+{
+    oldLine = true;
+    CutEvery(7);
 }
 
 // A scanner or an indexer holds the journal while the next run starts: the journal is named,

@@ -1,5 +1,6 @@
 // Rewriting this program's own import address table for the fault tests.
 #include "import_hook.h"
+#include "base/state.h"
 #include <string.h>
 
 // Points every import slot that holds from at to; the number of slots changed.
@@ -80,4 +81,16 @@ void RestoreLookup(const char *function)
         if (lookup.function && strcmp(lookup.function, function) == 0)
             lookup.function = NULL;
     }
+}
+
+static BOOL WINAPI NotImplementedMove(LPCSTR, LPCSTR, DWORD)
+{
+    SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+    return FALSE;
+}
+
+void UseOldLine()
+{
+    g_ntPlatform = 0;
+    HookLookup("MoveFileExA", (void *)NotImplementedMove);
 }

@@ -15,3 +15,7 @@ void RestoreImport(void *replacement, void *original);
 // of function hand out replacement until RestoreLookup. Returns the real function.
 void *HookLookup(const char *function, void *replacement);
 void RestoreLookup(const char *function);
+
+// The engine takes the non-NT line's course: the platform flag cleared and MoveFileExA
+// failing as the stub of Windows 95, 98 and ME does (until RestoreLookup("MoveFileExA")).
+void UseOldLine();
