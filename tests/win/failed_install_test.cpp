@@ -7,6 +7,7 @@
 #include "install/set_aside.h"
 #include "cut_child.h"
 #include "msgbox/message_box.h"
+#include <sddl.h>
 #include <stdlib.h>
 #include <string.h>
 #include <vector>
@@ -419,6 +420,35 @@ TEST_F(CutTest, PlantedLinksReachNothingOutside)
         RemoveLink(Path(c.link));
         DeleteFileA((outside + "\\putback.lst").c_str());
     }
+}
+
+// Run as an administrator (as Wine runs every program), the install makes the set-aside
+// folder with rules of its own, not the install folder's, that let only the system and the
+// administrators in. Wine makes the folder but keeps its own default rules, so what is
+// checked is what the install asks the system for.
+void *g_realCreateDirectory;
+std::string g_asked;
+
+BOOL WINAPI RecordingCreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES security)
+{
+    LPSTR rules = NULL;
+    if (strstr(path, "~pdsetup") && security &&
+        ConvertSecurityDescriptorToStringSecurityDescriptorA(security->lpSecurityDescriptor, 1,
+                                                             DACL_SECURITY_INFORMATION, &rules, NULL)) {
+        g_asked = rules;
+        LocalFree(rules);
+    }
+    return ((BOOL(WINAPI *)(LPCSTR, LPSECURITY_ATTRIBUTES))g_realCreateDirectory)(path, security);
+}
+
+TEST_F(FailedInstallTest, SetAsideFolderIsForAdministratorsOnly)
+{
+    g_asked.clear();
+    g_realCreateDirectory = HookImport("kernel32.dll", "CreateDirectoryA", (void *)RecordingCreateDirectory);
+    ASSERT_NE(nullptr, g_realCreateDirectory);
+    Install(1);
+    RestoreImport((void *)RecordingCreateDirectory, g_realCreateDirectory);
+    EXPECT_EQ("D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", g_asked);
 }
 
 } // namespace
