@@ -101,7 +101,7 @@ static DWORD FormatLines(const SetAsideList *list, char *text)
 // to the user.
 int WriteJournal(const SetAsideList *list)
 {
-    static char text[JOURNAL_BYTES];
+    char text[JOURNAL_BYTES];
     char path[MAX_PATH];
     DWORD length = FormatLines(list, text);
     if (!length || !JournalPath(path, JOURNAL_PUT_BACK))

@@ -49,7 +49,9 @@ static int SettleLines(char *text, int (*settle)(int line, const char *kind, con
     char *next = text;
     for (int line = 0; *next; line++) {
         char *end = next + strcspn(next, "\r\n");
-        char *rest = end + strspn(end, "\r\n");
+        char *rest = end;
+        while (*rest == '\r' || *rest == '\n')
+            rest++;
         *end = '\0';
         char *space = strchr(next, ' ');
         if (space) {
@@ -96,7 +98,7 @@ static int SettleJournal(JournalKind kind, char *text, InstallProblem *problem)
 // named, so that the user can close what holds it, and nothing is changed meanwhile.
 static int SettleFolder(const char *folder, InstallProblem *problem)
 {
-    static char text[JOURNAL_BYTES];
+    char text[JOURNAL_BYTES];
     static const JournalKind kKinds[] = { JOURNAL_PUT_BACK, JOURNAL_DISCARD };
     for (JournalKind kind : kKinds) {
         char path[MAX_PATH];
