@@ -21,6 +21,8 @@ WIN64 := $(B)/win64
 MODE_FILE := $(B)/mode
 ZLIB_SRC := $(B)/zlib-src
 PRODUCT_DIR ?=
+# Absolute, since the payload is made from inside the build folders.
+PRODUCT = $(if $(PRODUCT_DIR),$(abspath $(PRODUCT_DIR)))
 # Authenticode signing of dist/PendrelSetup.exe: a PEM certificate and key, a timestamp URL.
 SIGN_CERT ?=
 SIGN_KEY ?=
@@ -52,13 +54,13 @@ root: mode
 
 host: deps
 	cmake -S tools -B $(HOST) -DCMAKE_BUILD_TYPE=Release -DDIST_EXE=$(abspath dist/PendrelSetup.exe) \
-	    -DDIST_MAP=$(abspath $(WIN)/PendrelSetup.map)
+	    -DDIST_MAP=$(abspath $(WIN)/PendrelSetup.map) -DWIN_BUILD=$(WIN)
 	cmake --build $(HOST) -j$(JOBS)
 
 configure: host mode
 	cmake -S . -B $(WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
 	    -DCMAKE_BUILD_TYPE=Release -DHOST_TOOLS_DIR=$(abspath $(HOST)) -DZLIB_SOURCE_DIR=$(abspath $(ZLIB_SRC)) \
-	    -DPENDREL_PRODUCT_DIR="$(PRODUCT_DIR)" -DDIST_DIR=$(abspath dist) \
+	    -DPENDREL_PRODUCT_DIR="$(PRODUCT)" -DDIST_DIR=$(abspath dist) \
 	    -DPENDREL_SKIP_REASON="$(SKIP32)" -DPENDREL_GUEST_SKIP_REASON="$(GUEST_SKIP)" \
 	    -DPENDREL_SIGN_CERT="$(abspath $(SIGN_CERT))" \
 	    -DPENDREL_SIGN_KEY="$(abspath $(SIGN_KEY))" -DPENDREL_SIGN_TIMESTAMP="$(SIGN_TIMESTAMP)"
@@ -66,7 +68,7 @@ configure: host mode
 configure64: host
 	cmake -S . -B $(WIN64) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake \
 	    -DCMAKE_BUILD_TYPE=Release -DHOST_TOOLS_DIR=$(abspath $(HOST)) -DZLIB_SOURCE_DIR=$(abspath $(ZLIB_SRC)) \
-	    -DPENDREL_PRODUCT_DIR="$(PRODUCT_DIR)" -DDIST_DIR=$(abspath $(WIN64)/dist)
+	    -DPENDREL_PRODUCT_DIR="$(PRODUCT)" -DDIST_DIR=$(abspath $(WIN64)/dist)
 
 dist: configure
 	cmake --build $(WIN) -j$(JOBS) --target dist

@@ -1,9 +1,8 @@
 // The install sequence.
 #pragma once
 #include "install_names.h"
+#include "../base/payload_limits.h"
 #include <windows.h>
-
-enum { INSTALL_BUFFER_BYTES = 16 * 1024 * 1024 };  // holds the largest payload item
 
 // Extracts the whole payload into the install folder and finishes the installation.
 // 1 when every required catalogue entry was written, 0 otherwise.

@@ -1,4 +1,5 @@
-// The payload checked against the CRC-32 table stored beside it at build time.
+// The payload checked against the CRC-32 table stored beside it at build time, and the sizes
+// of the files it inflates to, from the table beside that.
 #include "payload_check.h"
 #include "catalogue.h"
 #include "../base/state.h"
@@ -27,13 +28,13 @@ static unsigned long ReadWord(const unsigned char *p)
            ((unsigned long)p[3] << 24);
 }
 
-// 1 with the stored CRC in *crc when the table lists id.
-static int LookUpCrc(const unsigned char *table, DWORD entries, int id, unsigned long *crc)
+// 1 with the word stored beside id in *value when the table lists id.
+static int LookUp(const unsigned char *table, DWORD entries, int id, unsigned long *value)
 {
     for (DWORD i = 0; i < entries; i++) {
         const unsigned char *entry = table + i * CHECK_ENTRY_BYTES;
         if (ReadWord(entry) == (unsigned long)(id & 0xFFFF)) {
-            *crc = ReadWord(entry + 4);
+            *value = ReadWord(entry + 4);
             return 1;
         }
     }
@@ -51,7 +52,7 @@ int VerifyItems(const int *ids, int count)
         unsigned long expected = 0;
         DWORD size = 0;
         const unsigned char *item = FindItem(RT_PAYLOAD, ids[i], &size);
-        if (!item || !LookUpCrc(table, entries, ids[i], &expected))
+        if (!item || !LookUp(table, entries, ids[i], &expected))
             return 0;
         if (crc32(crc32(0L, Z_NULL, 0), item, size) != expected)
             return 0;
@@ -73,4 +74,14 @@ int VerifyPayload(void)
     if (ownImage && intact)
         ownImageVerified = 1;
     return intact;
+}
+
+unsigned long ItemSize(int id)
+{
+    DWORD tableSize = 0;
+    unsigned long size = 0;
+    const unsigned char *table = FindItem(RT_PAYLOAD_CHECKS, IDR_PAYLOAD_SIZES, &tableSize);
+    if (!table || !LookUp(table, tableSize / CHECK_ENTRY_BYTES, id, &size))
+        return 0;
+    return size;
 }

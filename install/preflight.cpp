@@ -3,6 +3,7 @@
 #include "preflight.h"
 #include "install_names.h"
 #include "link_guard.h"
+#include "payload_check.h"
 #include "set_aside_files.h"
 #include "volume_space.h"
 #include "../base/path.h"
@@ -42,7 +43,7 @@ static int CheckTarget(const InstallNames *names, int index, InstallProblem *pro
     return 1;
 }
 
-// Every file written takes whole clusters. The old files stay, set aside, until the last new
+// Every file written takes whole clusters, at the size the build measured for it. The old files stay, set aside, until the last new
 // one is written, so what they hold is no room for the new ones. Where the system cannot say
 // how full the volume is, there is nothing to check against: the install then finds out
 // entry by entry, and puts everything back if it must.
@@ -55,7 +56,7 @@ static int CheckRoom(const InstallNames *names, InstallProblem *problem)
     ULONGLONG needed = (ULONGLONG)SPARE_CLUSTERS * cluster;
     for (int i = 0; i < CATALOGUE_ENTRIES; i++) {
         if (names->name[FIRST_CATALOGUE_NAME + i])
-            needed += (g_catalogue[i].bytes + cluster - 1) / cluster * cluster;
+            needed += (ItemSize(g_catalogue[i].id) + cluster - 1) / cluster * cluster;
     }
     if (needed <= freeBytes)
         return 1;

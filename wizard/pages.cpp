@@ -3,11 +3,12 @@
 #include "../msgbox/message_box.h"
 #include "../base/state.h"
 #include "../base/payload_item.h"
+#include "../base/payload_limits.h"
 #include "../resources/resource.h"
 #include <stdlib.h>
 #include <zlib.h>
 
-enum { PAGE_ROW_IDS = 16, LICENCE_BUFFER_BYTES = 65536, LICENCE_MAX_LINES = 500 };
+enum { PAGE_ROW_IDS = 16 };
 
 // Controls of each page in page order, each row ended by 0; the table by a 0 row.
 static const int kPageControls[][PAGE_ROW_IDS] = {

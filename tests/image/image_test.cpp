@@ -19,11 +19,10 @@ namespace {
 struct ListedItem {
     int id;
     const char *file;
-    unsigned long bytes;
 };
 
 const ListedItem kListed[] = {
-#define CATALOGUE_ROW(n, id, file, ro, hid, req, wb, p1, p2, kind, w, h, bpp, bytes) { id, file, bytes },
+#define CATALOGUE_ROW(n, id, file, ...) { id, file },
 #include "install/catalogue_rows.h"
 #undef CATALOGUE_ROW
 };
@@ -129,11 +128,27 @@ TEST(ShippedImage, ManifestAsksForAdministratorWithoutVisualStyles)
     EXPECT_EQ(std::string::npos, manifest.find("<dependency"));
 }
 
+// The size the build recorded for an item, from the table beside the payload; 0 for none.
+unsigned long ListedSize(const PeResource &table, int id)
+{
+    for (size_t at = 0; at + 8 <= table.size; at += 8) {
+        const unsigned char *entry = table.data + at;
+        unsigned long listed = entry[0] | entry[1] << 8 | entry[2] << 16 | (unsigned long)entry[3] << 24;
+        if (listed == (unsigned long)id)
+            return entry[4] | entry[5] << 8 | entry[6] << 16 | (unsigned long)entry[7] << 24;
+    }
+    return 0;
+}
+
 // Every item is a zlib stream whose header declares the strongest compression (what both
-// zlib's level 9 and the optimal encoder write) and that inflates to exactly its listed size.
+// zlib's level 9 and the optimal encoder write) and that inflates to exactly the size the
+// build recorded for it, which the installer's room check adds up.
 TEST(ShippedImage, EveryItemInflatesToItsListedSize)
 {
-    auto texts = ReadResources(Shipped())["TEXT"];
+    auto resources = ReadResources(Shipped());
+    auto texts = resources["TEXT"];
+    ASSERT_TRUE(resources["PAYLOADCRC"].count(2)) << "no table of the files' sizes";
+    const PeResource &sizes = resources["PAYLOADCRC"][2];
     std::vector<unsigned char> buffer(16 * 1024 * 1024);
     for (const ListedItem &item : kListed) {
         ASSERT_TRUE(texts.count(item.id)) << item.file;
@@ -143,7 +158,7 @@ TEST(ShippedImage, EveryItemInflatesToItsListedSize)
         EXPECT_EQ(0xDA, found.data[1]) << item.file << " does not declare the strongest compression";
         uLongf length = buffer.size();
         ASSERT_EQ(Z_OK, uncompress(buffer.data(), &length, found.data, found.size)) << item.file;
-        EXPECT_EQ((uLongf)item.bytes, length) << item.file;
+        EXPECT_EQ((uLongf)ListedSize(sizes, item.id), length) << item.file;
         if (std::string(item.file) == "wordindex.idx") {
             EXPECT_TRUE(buffer[0] & 0x80) << "a second install must recognise the word base";
         }

@@ -4,6 +4,7 @@
 // which mounts a small file system of its own for the test.
 #include "fake_message_box.h"
 #include "install_window.h"
+#include "install/catalogue.h"
 #include "install/file_ops.h"
 #include "install/install.h"
 #include "install/settings.h"
@@ -11,6 +12,7 @@
 #include "test_folder.h"
 #include "base/state.h"
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <vector>
 
@@ -127,15 +129,19 @@ struct DiskFullInstallTest : DiskFullTest {
         snprintf(g_wizardFolder, MAX_PATH, "%s\\", folder.c_str());
         snprintf(g_windowsFolder, MAX_PATH, "%s\\", folder.c_str());
         g_hMainDlg = MakeDialogWithProgressBar();
+        PlantEarlierInstallation();
+        before = Snapshot(folder);
+        g_shownMessages.clear();
+        g_messageReply = nullptr;
+        g_atPosition = nullptr;
+    }
+    void PlantEarlierInstallation()
+    {
         WriteText(folder + "\\Pendrel.exe", "the old program", FILE_ATTRIBUTE_READONLY);
         WriteText(folder + "\\charlist.dic", "old characters", RO_HIDDEN);
         WriteText(folder + "\\appcfg.ini", "[Config]\r\nUseBmpFont=1\r\n", RO_HIDDEN);
         WriteText(folder + "\\learned.dic", "words the user taught", RO_HIDDEN);
         WriteText(folder + "\\my notes.txt", "not the installer's");
-        before = Snapshot(folder);
-        g_shownMessages.clear();
-        g_messageReply = nullptr;
-        g_atPosition = nullptr;
     }
     void TearDown() override
     {
@@ -147,30 +153,60 @@ struct DiskFullInstallTest : DiskFullTest {
     }
 };
 
+// The catalogue's files in a product folder, in bytes.
+unsigned long long ProductBytes(const char *product)
+{
+    unsigned long long total = 0;
+    for (const CatalogueEntry &entry : g_catalogue)
+        total += (unsigned long long)FileSize(std::string(product) + "\\" + entry.fileName);
+    return total;
+}
+
 // The message names what is missing: freeing that much and pressing Retry lets the install
-// through; Cancel before that changes nothing.
+// through; Cancel before that changes nothing. What is missing follows the sizes of the files
+// the build was given: the sample's, and a publisher's half as large.
 TEST_F(DiskFullInstallTest, TooLittleRoomIsFoundBeforeAnyChange)
 {
-    const DWORD spare = 10 << 20;
-    Fill(spare);
-    g_messageReply = [](const ShownMessage &) { return IDCANCEL; };
-    EXPECT_EQ(0, RunInstall());
-    ASSERT_EQ(1u, g_shownMessages.size());
-    EXPECT_EQ(BIMB_RETRYCANCEL, g_shownMessages[0].style);
-    EXPECT_EQ("", Differences(before, Snapshot(folder)));
-
-    unsigned long missingKB = 0;
-    g_messageReply = [&](const ShownMessage &message) {
-        if (missingKB)
-            return IDCANCEL;    // asked again: what was freed was not enough
-        sscanf(message.english.c_str(), "Not enough disk space: %lu KB", &missingKB);
-        Fill(spare + missingKB * 1024);
-        return IDRETRY;
+    struct { const char *build; HINSTANCE module; const char *product; } builds[] = {
+        { "the sample build", InstallerModule(), nullptr },
+        { "a publisher's build", PublisherModule(), PUBLISHER_PRODUCT },
     };
-    g_shownMessages.clear();
-    EXPECT_EQ(1, RunInstall());
-    EXPECT_EQ(1u, g_shownMessages.size()) << g_shownMessages.back().english;
-    EXPECT_GT(missingKB, 20000ul);
+    const DWORD spare = 10 << 20;
+    for (const auto &b : builds) {
+        ASSERT_NE(nullptr, b.module) << b.build;
+        g_hInstance = b.module;
+        RemoveTree(folder);
+        CreateDirectoryA(folder.c_str(), NULL);
+        PlantEarlierInstallation();
+        Fill(spare);
+        g_shownMessages.clear();
+        g_messageReply = [](const ShownMessage &) { return IDCANCEL; };
+        EXPECT_EQ(0, RunInstall()) << b.build;
+        ASSERT_EQ(1u, g_shownMessages.size()) << b.build;
+        EXPECT_EQ(BIMB_RETRYCANCEL, g_shownMessages[0].style) << b.build;
+        EXPECT_EQ("", Differences(before, Snapshot(folder))) << b.build;
+
+        unsigned long missingKB = 0;
+        g_messageReply = [&](const ShownMessage &message) {
+            if (missingKB)
+                return IDCANCEL;    // asked again: what was freed was not enough
+            sscanf(message.english.c_str(), "Not enough disk space: %lu KB", &missingKB);
+            Fill(spare + missingKB * 1024);
+            return IDRETRY;
+        };
+        g_shownMessages.clear();
+        EXPECT_EQ(1, RunInstall()) << b.build;
+        EXPECT_EQ(1u, g_shownMessages.size()) << b.build << ": " << g_shownMessages.back().english;
+        EXPECT_GT(missingKB, 5000ul) << b.build;
+        if (b.product) {
+            unsigned long long needed = (unsigned long long)missingKB * 1024 + spare;
+            unsigned long long files = ProductBytes(b.product);
+            EXPECT_GE(needed, files) << b.build;
+            EXPECT_LT(needed, files + (1 << 20)) << b.build << ": the room check counts other sizes";
+        }
+        DeleteFileA(filler.c_str());
+    }
+    g_hInstance = InstallerModule();
 }
 
 // The disk filled from elsewhere after the checks: the entry that no longer fits fails, and

@@ -25,6 +25,24 @@ TEST_F(RunInstallTest, FreshFolderGetsEveryFileWithItsFlags)
     EXPECT_EQ(16599813, FileSize(Path("wordindex.idx")));
 }
 
+// A publisher's build writes the publisher's files byte for byte, whatever their sizes (the
+// main program one byte under the work buffer); the settings file takes the answers.
+TEST_F(RunInstallTest, PublishersBuildWritesThePublishersFiles)
+{
+    ASSERT_NE(nullptr, PublisherModule()) << "the publisher's build must be made beside the tests";
+    g_hInstance = PublisherModule();
+    Install();
+    g_hInstance = InstallerModule();
+    for (const CatalogueEntry &entry : g_catalogue) {
+        std::string name = entry.fileName;
+        if (name != "appcfg.ini") {
+            EXPECT_TRUE(ReadText(std::string(PUBLISHER_PRODUCT) + "\\" + name) == ReadText(Path(entry.fileName)))
+                << name;
+        }
+    }
+    EXPECT_EQ(INSTALL_BUFFER_BYTES - 1, FileSize(Path("Pendrel.exe")));
+}
+
 TEST_F(RunInstallTest, SecondInstallAsksAboutTheOldWordBase)
 {
     Install();

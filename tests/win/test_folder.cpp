@@ -169,6 +169,12 @@ HINSTANCE InstallerModule()
     return module;
 }
 
+HINSTANCE PublisherModule()
+{
+    static HINSTANCE module = LoadLibraryExA("tests\\PublisherSetup.exe", NULL, LOAD_LIBRARY_AS_DATAFILE);
+    return module;
+}
+
 typedef char *(CDECL *UnixNameProc)(LPCWSTR);
 
 // Wine's own name of a path on the Unix side; empty on Windows.

@@ -39,3 +39,6 @@ void UseInstallFolder(const std::string &folder);
 // The built installer (PendrelSetup.exe in the current folder) loaded as data: its
 // resources are the real payload, glyph atlas and licences. NULL when it is missing.
 HINSTANCE InstallerModule();
+// The same for the publisher's build the tests make (tests\PublisherSetup.exe), whose
+// product folder is PUBLISHER_PRODUCT.
+HINSTANCE PublisherModule();

@@ -2,17 +2,24 @@
 //
 //   gen_payload --out DIR --unifont HEX --stub EXE [--product-dir DIR] [--ctlset FILE]
 //               [--encoder zopfli|zlib9] [--iterations N] [--cache DIR] [--jobs N]
+//               [--depfile FILE]
 //   gen_payload --test-items DIR
+//   gen_payload --test-product DIR
 //
 // Each item becomes one zlib stream in DIR/<id>.z, written with zopfli (or, for a quick
 // build, zlib at level 9) and kept in the item cache so that only a changed file is
 // compressed again; DIR/payload.rc lists them as "TEXT" resources, followed by
 // DIR/checks.bin, the CRC-32 of every stored item, which the installer verifies before it
-// touches the disk. Without --product-dir the product's files are generated samples.
+// touches the disk, and DIR/sizes.bin, the size of every file, which its room check adds
+// up. Without --product-dir the product's files are generated samples. Files the installer
+// could not install (see product_checks.h) stop the run before DIR/payload.rc is written;
+// --depfile names every file read, so that the build runs it again when one changes.
 #include "payload/catalogue_host.h"
 #include "payload/item_cache.h"
 #include "payload/pack_items.h"
 #include "payload/payload_items.h"
+#include "payload/product_checks.h"
+#include "payload/test_product.h"
 #include "resources/resource.h"
 #include <stdio.h>
 #include <stdlib.h>
@@ -68,6 +75,20 @@ static bool EmitChecks(const std::string &dir, const Bytes &checks, FILE *script
     if (!WriteFile(dir + "/checks.bin", checks))
         return false;
     fprintf(script, "%d %s \"%s/checks.bin\"\n", IDR_PAYLOAD_CHECKS, RT_PAYLOAD_CHECKS, dir.c_str());
+    return true;
+}
+
+// The size of every file the items inflate to, in the check table's form.
+static bool EmitSizes(const std::string &dir, const std::vector<PlainItem> &items, FILE *script)
+{
+    Bytes sizes;
+    for (const PlainItem &item : items) {
+        PutWord(&sizes, (unsigned long)item.id);
+        PutWord(&sizes, (unsigned long)item.plain.size());
+    }
+    if (!WriteFile(dir + "/sizes.bin", sizes))
+        return false;
+    fprintf(script, "%d %s \"%s/sizes.bin\"\n", IDR_PAYLOAD_SIZES, RT_PAYLOAD_CHECKS, dir.c_str());
     return true;
 }
 
@@ -130,18 +151,38 @@ static double Now()
     return now.tv_sec + now.tv_nsec / 1e9;
 }
 
-static bool PackAndEmit(const std::string &out, const PackRequest &request,
-                        const std::vector<PlainItem> &items)
+// Warnings are printed and the run goes on; a single error stops it, after every problem
+// has been named.
+static bool Accept(const ProductReport &report)
 {
+    for (const std::string &line : report.warnings)
+        fprintf(stderr, "gen_payload: warning: %s\n", line.c_str());
+    for (const std::string &line : report.errors)
+        fprintf(stderr, "gen_payload: refused: %s\n", line.c_str());
+    return report.errors.empty();
+}
+
+static bool PackAndEmit(const std::string &out, const PackRequest &request,
+                        const std::vector<PlainItem> &items, const char *productDir)
+{
+    ProductReport plainReport, packedReport;
+    CheckPlainItems(items, &plainReport);
+    if (!Accept(plainReport))
+        return false;
     double start = Now();
     std::vector<Bytes> packed;
     PackCounts counts;
     std::string error;
     if (!PackItems(request, items, &packed, &counts, &error))
         return Fail(error);
+    CheckPackedItems(items, packed, &packedReport);
+    if (!Accept(packedReport))
+        return false;
     if (!request.cacheDir.empty())
         CachePrune(request.cacheDir, kCacheMaxAge);
     Report(request, packed, counts, Now() - start);
+    printf("gen_payload: %s: %s\n", productDir ? productDir : "the sample product",
+           DescribeProduct(items, packed).c_str());
 
     std::string scriptPath = out + "/payload.rc";
     FILE *script = fopen(scriptPath.c_str(), "w");
@@ -152,17 +193,36 @@ static bool PackAndEmit(const std::string &out, const PackRequest &request,
     Bytes checks;
     for (size_t i = 0; ok && i < items.size(); i++)
         ok = EmitPacked(out, items[i].id, packed[i], script, &checks);
-    ok = ok && EmitChecks(out, checks, script);
+    ok = ok && EmitChecks(out, checks, script) && EmitSizes(out, items, script);
     return (fclose(script) == 0) && ok;
 }
 
+// Make's form: the target, then every file it was made from, spaces escaped.
+static bool WriteDepfile(const char *path, const std::string &target, const std::vector<std::string> &inputs)
+{
+    std::string text = target + ":";
+    for (const std::string &input : inputs) {
+        text += " ";
+        for (char c : input)
+            text += c == ' ' ? std::string("\\ ") : std::string(1, c);
+    }
+    text += "\n";
+    return WriteFile(path, Bytes(text.begin(), text.end()));
+}
+
+// The resource script goes first, so that a refused product leaves none behind for a later
+// build to link.
 static bool GeneratePayload(const std::string &out, const PackRequest &request,
                             const char *unifont, const char *stubPath,
-                            const char *productDir, const char *ctlsetPath)
+                            const char *productDir, const char *ctlsetPath, const char *depfile)
 {
+    remove((out + "/payload.rc").c_str());
     std::vector<PlainItem> items;
-    if (!CollectItems(unifont, stubPath, productDir, &items) ||
-        !PackAndEmit(out, request, items))
+    std::vector<std::string> inputs;
+    bool collected = CollectItems(unifont, stubPath, productDir, &items, &inputs);
+    if (depfile && !WriteDepfile(depfile, out + "/payload.rc", inputs))
+        return false;
+    if (!collected || !PackAndEmit(out, request, items, productDir))
         return false;
     return ctlsetPath ? WriteFile(ctlsetPath, MakeSampleControlSet()) : true;
 }
@@ -231,7 +291,7 @@ static bool ParseEncoder(const char *name, EncoderSettings *settings)
 int main(int argc, char **argv)
 {
     const char *out = NULL, *unifont = NULL, *stub = NULL, *product = NULL, *ctlset = NULL;
-    const char *testItems = NULL;
+    const char *testItems = NULL, *testProduct = NULL, *depfile = NULL;
     PackRequest request = { EncoderSettings{ ENCODER_ZOPFLI, DEFAULT_ZOPFLI_ITERATIONS }, "",
                             (int)std::thread::hardware_concurrency(), kRecheckBytes };
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -242,6 +302,8 @@ int main(int argc, char **argv)
         else if (!strcmp(option, "--product-dir")) product = value;
         else if (!strcmp(option, "--ctlset")) ctlset = value;
         else if (!strcmp(option, "--test-items")) testItems = value;
+        else if (!strcmp(option, "--test-product")) testProduct = value;
+        else if (!strcmp(option, "--depfile")) depfile = value;
         else if (!strcmp(option, "--cache")) request.cacheDir = value;
         else if (!strcmp(option, "--iterations")) request.settings.iterations = atoi(value);
         else if (!strcmp(option, "--jobs")) request.jobs = atoi(value);
@@ -253,12 +315,14 @@ int main(int argc, char **argv)
     }
     if (testItems)
         return GenerateTestItems(testItems) ? 0 : 1;
+    if (testProduct)
+        return WriteTestProduct(testProduct) ? 0 : 1;
     if (!out)
         return Fail("usage: gen_payload --out DIR --unifont HEX --stub EXE [--product-dir DIR] "
                     "[--ctlset FILE] [--encoder zopfli|zlib9] [--iterations N] [--cache DIR] "
-                    "[--jobs N]"), 2;
+                    "[--jobs N] [--depfile FILE]"), 2;
     if (request.settings.encoder == ENCODER_ZOPFLI && request.settings.iterations < 1)
         return Fail("--iterations must be at least 1"), 2;
     return GeneratePayload(out, request, unifont, stub, product && *product ? product : NULL,
-                           ctlset) ? 0 : 1;
+                           ctlset, depfile) ? 0 : 1;
 }

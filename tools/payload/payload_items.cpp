@@ -2,16 +2,12 @@
 #include "payload/payload_items.h"
 #include "atlas/atlas.h"
 #include "payload/catalogue_host.h"
-#include "render/glyph_cell.h"
+#include "payload/product_checks.h"
+#include "resources/resource.h"
 #include <dirent.h>
 #include <set>
 #include <stdio.h>
 #include <string.h>
-
-enum { ID_LICENCE_CHINESE = 124, ID_LICENCE_ENGLISH = 161, ID_ATLAS = 110 };
-
-static const char kLicenceChineseName[] = "licence-zh.txt";
-static const char kLicenceEnglishName[] = "licence-en.txt";
 
 static bool Fail(const std::string &message)
 {
@@ -37,7 +33,7 @@ static bool ReadFile(const std::string &path, Bytes *out)
 // A real product folder must hold exactly the catalogue's files and the two licences.
 static bool CheckProductFolder(const std::string &dir)
 {
-    std::set<std::string> expected = { kLicenceChineseName, kLicenceEnglishName };
+    std::set<std::string> expected = { ItemName(IDR_LICENCE_CHINESE), ItemName(IDR_LICENCE_ENGLISH) };
     for (const SampleSpec &sample : kSampleCatalogue)
         expected.insert(sample.file);
 
@@ -60,25 +56,31 @@ static bool CheckProductFolder(const std::string &dir)
     return ok;
 }
 
-static bool LoadProductFile(const std::string &dir, const char *name, Bytes *out)
+static bool LoadProductFile(const std::string &dir, const std::string &name, Bytes *out,
+                            std::vector<std::string> *inputs)
 {
+    inputs->push_back(dir + "/" + name);
     return ReadFile(dir + "/" + name, out) ? true : Fail("cannot read " + dir + "/" + name);
 }
 
 // Every plain item in the order of the resource script: the catalogue, then the licences.
 bool CollectItems(const char *unifont, const char *stubPath, const char *productDir,
-                         std::vector<PlainItem> *items)
+                  std::vector<PlainItem> *items, std::vector<std::string> *inputs)
 {
     Bytes stub, atlas, licenceChinese, licenceEnglish;
     std::string error;
     if (productDir) {
+        // The folder itself too: a file added or removed changes it.
+        inputs->push_back(productDir);
         if (!CheckProductFolder(productDir) ||
-            !LoadProductFile(productDir, kLicenceChineseName, &licenceChinese) ||
-            !LoadProductFile(productDir, kLicenceEnglishName, &licenceEnglish))
+            !LoadProductFile(productDir, ItemName(IDR_LICENCE_CHINESE), &licenceChinese, inputs) ||
+            !LoadProductFile(productDir, ItemName(IDR_LICENCE_ENGLISH), &licenceEnglish, inputs))
             return false;
     } else {
         if (!unifont || !stubPath)
             return Fail("--unifont and --stub are needed for the sample payload");
+        inputs->push_back(unifont);
+        inputs->push_back(stubPath);
         if (!ReadFile(stubPath, &stub))
             return Fail(std::string("cannot read ") + stubPath);
         if (!BuildGlyphAtlas(unifont, &atlas, &error))
@@ -90,20 +92,18 @@ bool CollectItems(const char *unifont, const char *stubPath, const char *product
     for (const SampleSpec &sample : kSampleCatalogue) {
         Bytes plain;
         if (productDir) {
-            if (!LoadProductFile(productDir, sample.file, &plain))
+            if (!LoadProductFile(productDir, sample.file, &plain, inputs))
                 return false;
         } else if (sample.kind == SAMPLE_ATLAS) {
             plain = atlas;
         } else if (!MakeSampleFile(sample, stub, &plain, &error)) {
             return Fail(std::string(sample.file) + ": " + error);
         }
-        if (sample.kind == SAMPLE_ATLAS && plain.size() != ATLAS_BYTES)
-            return Fail(std::string(sample.file) + " is not a glyph atlas of the expected size");
         if (!productDir && plain.size() != sample.bytes)
             return Fail(std::string(sample.file) + " came out at the wrong size");
         items->push_back(PlainItem{ sample.id, std::move(plain) });
     }
-    items->push_back(PlainItem{ ID_LICENCE_CHINESE, licenceChinese });
-    items->push_back(PlainItem{ ID_LICENCE_ENGLISH, licenceEnglish });
+    items->push_back(PlainItem{ IDR_LICENCE_CHINESE, licenceChinese });
+    items->push_back(PlainItem{ IDR_LICENCE_ENGLISH, licenceEnglish });
     return true;
 }

@@ -6,7 +6,7 @@
 
 typedef std::vector<unsigned char> Bytes;
 
-// One value per "kind" column of install/catalogue_rows.h (prefixed SAMPLE_).
+// One value per "kind" column of payload/sample_rows.h (prefixed SAMPLE_).
 enum SampleKind {
     SAMPLE_DATA,            // non-text data; first byte has its top bit set
     SAMPLE_GBK_TABLE,       // GBK character table
