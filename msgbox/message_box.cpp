@@ -3,12 +3,15 @@
 #include "message_box.h"
 #include "message_layout.h"
 #include "../base/state.h"
+#include "../render/control_names.h"
 #include "../render/mixed_text.h"
 #include "../render/owner_draw.h"
 #include "../resources/resource.h"
 
-// One box at a time: the modal loop guarantees it on the single thread.
+// One box at a time: the modal loop guarantees it on the single thread. The Chinese line is
+// drawn from here, never from its label's window text, which holds it for screen readers.
 static int g_messageStyle;
+static const char *g_chineseText;
 static char g_englishText[128];
 
 static void PlaceButton(HWND dialog, int id, POINT at, int width, int height)
@@ -55,7 +58,8 @@ static INT_PTR OnInitDialog(HWND dialog, const char *chinese)
 
     int hc = m.chinese.cy;
     HWND label = GetDlgItem(dialog, IDC_MESSAGE_CHINESE);
-    SetWindowTextA(label, chinese);
+    NameControl(label, chinese);
+    NameOwnerControls(dialog);
     MoveWindow(label, client.left, (2 * hc) / 3, client.right, 3 * hc, TRUE);
     HWND english = GetDlgItem(dialog, IDC_MESSAGE_ENGLISH);
     if (g_englishText[0]) {
@@ -78,9 +82,14 @@ INT_PTR CALLBACK MsgDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             EndDialog(dialog, LOWORD(wParam));
         }
         return FALSE;
-    case WM_DRAWITEM:
-        DrawOwnerItem((const DRAWITEMSTRUCT *)lParam, dialog);
+    case WM_DRAWITEM: {
+        const DRAWITEMSTRUCT *item = (const DRAWITEMSTRUCT *)lParam;
+        if (item->CtlID == IDC_MESSAGE_CHINESE)
+            DrawOwnerItemWith(item, g_chineseText);
+        else
+            DrawOwnerItem(item, dialog);
         return TRUE;
+    }
     }
     return FALSE;
 }
@@ -88,6 +97,7 @@ INT_PTR CALLBACK MsgDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 int BiMessageBox(const char *chinese, const char *english, int style, HWND owner)
 {
     g_messageStyle = style;
+    g_chineseText = chinese ? chinese : "";
     // Longer English texts are cut rather than allowed past the buffer.
     lstrcpynA(g_englishText, english ? english : "", sizeof g_englishText);
     return (int)DialogBoxParamA(g_hInstance, MAKEINTRESOURCEA(IDD_MESSAGE), owner, MsgDlgProc,

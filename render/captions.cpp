@@ -45,23 +45,48 @@ static const char *WindowCaption(HWND window, char *buffer, int limit)
     return buffer;
 }
 
+static const char *FindCaption(const CaptionRow *rows, int count, int id)
+{
+    for (int i = 0; i < count; i++)
+        if (rows[i].id == id)
+            return rows[i].caption;
+    return NULL;
+}
+
+static const char *OwnerTableCaption(int id)
+{
+    if (id == DEFAULT_BUTTON_ID)
+        return g_wizardPage >= 3 ? "同意/安装 Agree/Install" : "下一步 Next";
+    return FindCaption(kOwnerCaptions, sizeof kOwnerCaptions / sizeof kOwnerCaptions[0], id);
+}
+
 const char *OwnerCaption(HWND control, int id, char *buffer)
 {
     if (id == 1020)
         return NULL;
-    if (id == DEFAULT_BUTTON_ID)
-        return g_wizardPage >= 3 ? "同意/安装 Agree/Install" : "下一步 Next";
-    for (const CaptionRow &row : kOwnerCaptions)
-        if (row.id == id)
-            return row.caption;
-    return WindowCaption(control, buffer, OWNER_TEXT_LIMIT);
+    const char *caption = OwnerTableCaption(id);
+    return caption ? caption : WindowCaption(control, buffer, OWNER_TEXT_LIMIT);
 }
 
 const char *CheckCaption(HWND window, char *buffer)
 {
-    int id = GetDlgCtrlID(window);
-    for (const CaptionRow &row : kCheckCaptions)
-        if (row.id == id)
-            return row.caption;
-    return WindowCaption(window, buffer, CHECK_TEXT_LIMIT);
+    const char *caption = FindCaption(kCheckCaptions, sizeof kCheckCaptions / sizeof kCheckCaptions[0],
+                                      GetDlgCtrlID(window));
+    return caption ? caption : WindowCaption(window, buffer, CHECK_TEXT_LIMIT);
+}
+
+// The same ID means an owner-drawn label in one dialog and a check box in another, so the
+// control's kind chooses the table.
+const char *TableCaption(HWND control)
+{
+    char className[16];
+    if (!GetClassNameA(control, className, sizeof className) || lstrcmpiA(className, "Button") != 0)
+        return NULL;
+    int id = GetDlgCtrlID(control);
+    LONG type = GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK;
+    if (type == BS_OWNERDRAW)
+        return id == 1020 ? NULL : OwnerTableCaption(id);
+    if (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX)
+        return FindCaption(kCheckCaptions, sizeof kCheckCaptions / sizeof kCheckCaptions[0], id);
+    return NULL;
 }

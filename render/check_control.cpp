@@ -4,6 +4,16 @@
 #include "mixed_text.h"
 #include "../base/state.h"
 
+typedef LONG_PTR(WINAPI *SetLongProc)(HWND, int, LONG_PTR);
+
+// The 32-bit system's call is SetWindowLongW; SetWindowLongPtrW exists only as a macro there.
+static const char *const kSetLongWide = sizeof(void *) == 8 ? "SetWindowLongPtrW" : "SetWindowLongW";
+typedef LRESULT(WINAPI *CallProc)(WNDPROC, HWND, UINT, WPARAM, LPARAM);
+
+// On the NT line the check boxes are subclassed as Unicode windows, so that their names
+// (window texts) pass through whole whatever the system's code page.
+static CallProc g_callWide;
+
 LRESULT CALLBACK CheckCtlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_PAINT) {
@@ -16,7 +26,25 @@ LRESULT CALLBACK CheckCtlProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     // The button procedure paints on a press; bring our own painting right after it.
     if (message == WM_LBUTTONDOWN)
         InvalidateRect(window, NULL, TRUE);
+    if (g_callWide)
+        return g_callWide(g_buttonProc, window, message, wParam, lParam);
     return CallWindowProcA(g_buttonProc, window, message, wParam, lParam);
+}
+
+// The three share the button class's procedure, so one saved value serves all.
+void SubclassCheckControl(HWND control)
+{
+    HMODULE user = GetModuleHandleA("user32.dll");
+    SetLongProc setWide = g_ntPlatform && user ? (SetLongProc)(void (*)(void))GetProcAddress(user, kSetLongWide)
+                                               : NULL;
+    CallProc callWide = g_ntPlatform && user ? (CallProc)(void (*)(void))GetProcAddress(user, "CallWindowProcW")
+                                             : NULL;
+    if (setWide && callWide) {
+        g_callWide = callWide;
+        g_buttonProc = (WNDPROC)setWide(control, GWLP_WNDPROC, (LONG_PTR)CheckCtlProc);
+        return;
+    }
+    g_buttonProc = (WNDPROC)SetWindowLongPtrA(control, GWLP_WNDPROC, (LONG_PTR)CheckCtlProc);
 }
 
 UINT CheckBoxGeometry(int clientHeight, int type, RECT *box, int *captionX)
@@ -66,6 +94,7 @@ void DrawCheckControl(HWND window, HDC hdc)
     const char *caption = CheckCaption(window, buffer);
     SIZE size = MeasureMixedText(hdc, caption);
     int ty = area.top + 3;
+    SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
     DrawMixedText(hdc, tx, ty, caption, 0);
     if (GetFocus() == window) {
         RECT focus = { tx - 1, ty - 1, tx + size.cx + 3, ty + 18 };

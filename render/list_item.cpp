@@ -29,7 +29,7 @@ static void FetchItemText(HWND control, int isCombo, UINT index, char *text)
     free(whole);
 }
 
-void DrawListItem(int controlId, int isCombo, const DRAWITEMSTRUCT *item, HWND dialog)
+void DrawListItem(int controlId, int isCombo, const DRAWITEMSTRUCT *item, HWND dialog, const char *given)
 {
     RECT r = item->rcItem;
     HDC hdc = item->hDC;
@@ -45,7 +45,7 @@ void DrawListItem(int controlId, int isCombo, const DRAWITEMSTRUCT *item, HWND d
         FillRect(hdc, &r, fill);
         DeleteObject(fill);
     } else {
-        SetTextColor(hdc, RGB(0, 0, 0));
+        SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
         FillRect(hdc, &r, GetSysColorBrush(COLOR_WINDOW));
     }
@@ -55,8 +55,16 @@ void DrawListItem(int controlId, int isCombo, const DRAWITEMSTRUCT *item, HWND d
     if (item->itemID < count) {
         char text[ITEM_TEXT_BYTES];
         InflateRect(&r, -2, -2);
-        FetchItemText(control, isCombo, item->itemID, text);
+        if (given)
+            lstrcpynA(text, given, ITEM_TEXT_BYTES);
+        else
+            FetchItemText(control, isCombo, item->itemID, text);
+        CutAtCharBoundary(text);
         DrawMixedText(hdc, r.left, r.top, text, selected);
     }
+    // A keyboard user sees where the focus is: on the combo box's own field, and on the
+    // list's current line.
+    if (item->itemState & ODS_FOCUS)
+        DrawFocusRect(hdc, &item->rcItem);
     RestoreDC(hdc, -1);
 }

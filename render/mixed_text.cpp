@@ -34,6 +34,24 @@ SIZE MeasureMixedText(HDC hdc, const char *text)
     return total;
 }
 
+// A cell in the text colour: first cut out in black, then, where the ink is not black (a
+// high-contrast scheme), filled with it. A cell's set bits are its background, its clear
+// bits the glyph, and a monochrome source takes the DC's two colours for them.
+static void BlitCell(HDC hdc, int x, int y, HDC plane, const int cell[2])
+{
+    COLORREF ink = GetTextColor(hdc), paper = GetBkColor(hdc);
+    SetTextColor(hdc, RGB(0, 0, 0));
+    SetBkColor(hdc, RGB(255, 255, 255));
+    BitBlt(hdc, x, y, ATLAS_CELL, ATLAS_CELL, plane, cell[0], cell[1], SRCAND);
+    if (ink != RGB(0, 0, 0)) {
+        SetTextColor(hdc, ink);
+        SetBkColor(hdc, RGB(0, 0, 0));
+        BitBlt(hdc, x, y, ATLAS_CELL, ATLAS_CELL, plane, cell[0], cell[1], SRCPAINT);
+    }
+    SetTextColor(hdc, ink);
+    SetBkColor(hdc, paper);
+}
+
 SIZE DrawMixedText(HDC hdc, int x, int y, const char *text, int inverted)
 {
     SIZE total = { 0, MIXED_TEXT_HEIGHT };
@@ -47,8 +65,10 @@ SIZE DrawMixedText(HDC hdc, int x, int y, const char *text, int inverted)
             unsigned int code = ((unsigned char)text[i] << 8) | (unsigned char)text[i + 1];
             int cell[2], plane;
             GbkToGlyphCell(code, cell, &plane);
-            BitBlt(hdc, pen, y, ATLAS_CELL, ATLAS_CELL, g_glyphDC[plane], cell[0], cell[1],
-                   inverted ? SRCPAINT : SRCAND);
+            if (inverted)
+                BitBlt(hdc, pen, y, ATLAS_CELL, ATLAS_CELL, g_glyphDC[plane], cell[0], cell[1], SRCPAINT);
+            else
+                BlitCell(hdc, pen, y, g_glyphDC[plane], cell);
             advance = GLYPH_ADVANCE;
             i += 2;
         } else {

@@ -8,9 +8,10 @@ enum { GLYPH_ADVANCE = 16, MIXED_TEXT_HEIGHT = 16 };
 // Width of text as DrawMixedText lays it out, and the height 16.
 SIZE MeasureMixedText(HDC hdc, const char *text);
 
-// Draws text with its top-left corner at (x, y). Glyph cells are combined with SRCAND
-// (black on any background), or with SRCPAINT when inverted (light on a selection fill
-// whose colours the caller has set). Returns what MeasureMixedText gives.
+// Draws text with its top-left corner at (x, y), glyph cells and single-byte text alike in
+// the DC's text colour on any background (black glyphs are combined with SRCAND alone), or,
+// when inverted, glyph cells combined with SRCPAINT (light on a selection fill whose colours
+// the caller has set). Returns what MeasureMixedText gives.
 SIZE DrawMixedText(HDC hdc, int x, int y, const char *text, int inverted);
 
 // Makes the GB2312 sample font of the display check (g_sampleFont; NULL on failure).

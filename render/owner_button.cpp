@@ -24,8 +24,8 @@ static int IsFramed(int id)
 }
 
 // Two rings inside the item: light top and left, dark bottom and right (swapped when
-// pressed), then the outer edge: black all round for the default button, else only a
-// dark bottom and right edge.
+// pressed), then the outer edge: in the button text's colour (black by default) all round
+// for the default button, else only a dark bottom and right edge.
 static void DrawFrame(HDC hdc, const RECT &r, int id, int pressed)
 {
     COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
@@ -44,8 +44,9 @@ static void DrawFrame(HDC hdc, const RECT &r, int id, int pressed)
         SelectObject(hdc, light);
     }
 
+    HPEN outline = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
     if (id == DEFAULT_BUTTON_ID) {
-        SelectObject(hdc, GetStockObject(BLACK_PEN));
+        SelectObject(hdc, outline);
         MoveToEx(hdc, r.left, r.bottom - 1, NULL);
         LineTo(hdc, r.left, r.top);
         LineTo(hdc, r.right - 1, r.top);
@@ -64,12 +65,15 @@ static void DrawFrame(HDC hdc, const RECT &r, int id, int pressed)
     SelectObject(hdc, previous);
     DeleteObject(light);
     DeleteObject(dark);
+    DeleteObject(outline);
 }
 
 // The sample line is the one caption drawn with a real GB2312 font, so that the user
 // can compare it with the atlas; without that font it stays blank.
 static void DrawCaption(HDC hdc, int id, int x, int y, const char *caption)
 {
+    // The scheme's button text: black by default, light on a high-contrast scheme's dark faces.
+    SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
     if (id != SAMPLE_LINE_ID) {
         DrawMixedText(hdc, x, y, caption, 0);
         return;
@@ -84,6 +88,13 @@ static void DrawCaption(HDC hdc, int id, int x, int y, const char *caption)
 void DrawOwnerItem(const DRAWITEMSTRUCT *item, HWND dialog)
 {
     (void)dialog;
+    char buffer[128];
+    if (item->CtlType == ODT_BUTTON)
+        DrawOwnerItemWith(item, OwnerCaption(item->hwndItem, (int)item->CtlID, buffer));
+}
+
+void DrawOwnerItemWith(const DRAWITEMSTRUCT *item, const char *caption)
+{
     if (item->CtlType != ODT_BUTTON)
         return;
     int id = (int)item->CtlID;
@@ -92,8 +103,6 @@ void DrawOwnerItem(const DRAWITEMSTRUCT *item, HWND dialog)
 
     if (item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
         int pressed = (item->itemState & ODS_SELECTED) != 0;
-        char buffer[128];
-        const char *caption = OwnerCaption(item->hwndItem, id, buffer);
         if (!caption)
             return;
         FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));

@@ -5,7 +5,11 @@
 #include <shlobj.h>
 #include <string.h>
 
-int GetSpecialFolder(char *path, int csidl)
+typedef BOOL(WINAPI *PathFromItemsWide)(LPCITEMIDLIST, LPWSTR);
+
+// The folder's path in whichever form asked for: path (ANSI) or, where wide is given and
+// the shell has the Unicode call (the NT line), wide.
+static int SpecialFolder(char *path, WCHAR *wide, int csidl)
 {
     IMalloc *allocator = NULL;
     if (FAILED(SHGetMalloc(&allocator)))
@@ -13,11 +17,33 @@ int GetSpecialFolder(char *path, int csidl)
     int found = 0;
     LPITEMIDLIST items = NULL;
     if (SUCCEEDED(SHGetSpecialFolderLocation(NULL, csidl, &items))) {
-        found = SHGetPathFromIDListA(items, path) != 0;
+        HMODULE shell = GetModuleHandleA("shell32.dll");
+        PathFromItemsWide fromItems =
+            wide && shell ? (PathFromItemsWide)(void (*)(void))GetProcAddress(shell, "SHGetPathFromIDListW") : NULL;
+        if (fromItems)
+            found = fromItems(items, wide) != 0;
+        else if (path)
+            found = SHGetPathFromIDListA(items, path) != 0;
         allocator->Free(items);
     }
     allocator->Release();
     return found;
+}
+
+int GetSpecialFolder(char *path, int csidl)
+{
+    return SpecialFolder(path, NULL, csidl);
+}
+
+// A user's profile folder may be named in characters the ANSI code page cannot hold (a user
+// named in Chinese on an English system): the NT line asks the shell in Unicode. Elsewhere
+// the ANSI path, which is whole there, is converted.
+int GetSpecialFolderW(WCHAR *path, int csidl)
+{
+    char narrow[MAX_PATH];
+    if (g_ntPlatform && SpecialFolder(NULL, path, csidl))
+        return 1;
+    return GetSpecialFolder(narrow, csidl) && MultiByteToWideChar(CP_ACP, 0, narrow, -1, path, MAX_PATH) > 0;
 }
 
 // Appends text when it fits the MAX_PATH buffer; 0 when it does not.

@@ -1,6 +1,7 @@
 // The destination-folder picker: the old-style open dialog cut down to its directory and
 // drive lists, answering with the folder the user has opened.
 #include "shell.h"
+#include "../render/control_names.h"
 #include "../render/owner_draw.h"
 #include "../resources/resource.h"
 #include "../base/path.h"
@@ -15,6 +16,7 @@ static UINT_PTR OnPickerInit(HWND dialog)
 {
     HWND cancel = GetDlgItem(dialog, IDCANCEL);
     SetWindowLongA(cancel, GWL_STYLE, GetWindowLongA(cancel, GWL_STYLE) | BS_OWNERDRAW);
+    NameOwnerControls(dialog);
     // Some dialog implementations put their own title over the template's.
     SetWindowTextA(dialog, "Choose Destination Directory");
     SetFocus(GetDlgItem(dialog, IDC_PICKER_DIRECTORIES));

@@ -12,6 +12,14 @@
 
 int CreateShortcut(const char *targetPath, const char *shortcutPath, const char *description)
 {
+    WCHAR widePath[MAX_PATH];
+    if (!MultiByteToWideChar(CP_ACP, 0, shortcutPath, -1, widePath, MAX_PATH))
+        return 0;
+    return CreateShortcutW(targetPath, widePath, description);
+}
+
+int CreateShortcutW(const char *targetPath, const WCHAR *shortcutPath, const char *description)
+{
     if (FAILED(CoInitialize(NULL)))
         return 0;
     IShellLinkA *link = NULL;
@@ -32,11 +40,7 @@ int CreateShortcut(const char *targetPath, const char *shortcutPath, const char 
             IPersistFile *file = NULL;
             hr = link->QueryInterface(IID_IPersistFile, (void **)&file);
             if (SUCCEEDED(hr)) {
-                WCHAR widePath[MAX_PATH];
-                if (MultiByteToWideChar(CP_ACP, 0, shortcutPath, -1, widePath, MAX_PATH))
-                    hr = file->Save(widePath, TRUE);
-                else
-                    hr = E_FAIL;
+                hr = file->Save(shortcutPath, TRUE);
                 file->Release();
             }
         }
@@ -46,9 +50,40 @@ int CreateShortcut(const char *targetPath, const char *shortcutPath, const char 
     return SUCCEEDED(hr);
 }
 
-static int ResolveFolder(char *path, int csidl)
+typedef DWORD(WINAPI *AttributesWide)(LPCWSTR);
+typedef BOOL(WINAPI *MakeFolderWide)(LPCWSTR, LPSECURITY_ATTRIBUTES);
+
+// The special folder in Unicode: the version-3 legacy path is built in ANSI as before.
+static int ResolveFolder(WCHAR *path, int csidl)
 {
-    return g_version3 ? GetLegacyFolder(path, csidl) : GetSpecialFolder(path, csidl);
+    char legacy[MAX_PATH];
+    if (!g_version3)
+        return GetSpecialFolderW(path, csidl);
+    return GetLegacyFolder(legacy, csidl) && MultiByteToWideChar(CP_ACP, 0, legacy, -1, path, MAX_PATH) > 0;
+}
+
+// Appends the ANSI text to a Unicode path when the whole fits MAX_PATH characters.
+static int AppendWide(WCHAR *path, const char *text)
+{
+    size_t used = wcslen(path);
+    return used < MAX_PATH && MultiByteToWideChar(CP_ACP, 0, text, -1, path + used, (int)(MAX_PATH - used)) > 0;
+}
+
+// The program folder, made unless it exists: by its Unicode path on the NT line, by the
+// ANSI one (which holds it whole there) elsewhere.
+static int MakeProgramFolder(const WCHAR *folder)
+{
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    AttributesWide attributes =
+        g_ntPlatform && kernel ? (AttributesWide)(void (*)(void))GetProcAddress(kernel, "GetFileAttributesW") : NULL;
+    MakeFolderWide make =
+        g_ntPlatform && kernel ? (MakeFolderWide)(void (*)(void))GetProcAddress(kernel, "CreateDirectoryW") : NULL;
+    if (attributes && make)
+        return attributes(folder) != INVALID_FILE_ATTRIBUTES || make(folder, NULL);
+    char narrow[MAX_PATH];
+    if (!WideCharToMultiByte(CP_ACP, 0, folder, -1, narrow, MAX_PATH, NULL, NULL))
+        return 0;
+    return _access(narrow, 0) == 0 || _mkdir(narrow) == 0;
 }
 
 static void ReportStartMenuFailure(void)
@@ -57,31 +92,39 @@ static void ReportStartMenuFailure(void)
                  "Failed to create an entry on Start Menu.", 0, g_hMainDlg);
 }
 
+static void ReportFolderFailure(const WCHAR *folder, const char *folderName, int fits)
+{
+    char path[MAX_PATH] = "";
+    if (fits)
+        WideCharToMultiByte(CP_ACP, 0, folder, -1, path, MAX_PATH, NULL, NULL);
+    char message[MAX_PATH + 32];
+    snprintf(message, sizeof message, "无法建目录(%s)!", fits ? path : folderName);
+    BiMessageBox(message, "Cannot create folder!", 0, g_hMainDlg);
+}
+
 int CreateStartMenuEntries(const char *folderName, const ShortcutEntry *entries, int csidl)
 {
-    char folder[MAX_PATH];
+    WCHAR folder[MAX_PATH];
     if (!ResolveFolder(folder, csidl)) {
         ReportStartMenuFailure();
         return 0;
     }
     if (folderName && folderName[0]) {
-        char base[MAX_PATH];
-        lstrcpynA(base, folder, sizeof base);
-        int fits = FormatPath(folder, "%s\\%s", base, folderName);
-        if (!fits || (_access(folder, 0) != 0 && _mkdir(folder) != 0)) {
-            char message[MAX_PATH + 32];
-            snprintf(message, sizeof message, "无法建目录(%s)!", fits ? folder : folderName);
-            BiMessageBox(message, "Cannot create folder!", 0, g_hMainDlg);
+        int fits = AppendWide(folder, "\\") && AppendWide(folder, folderName);
+        if (!fits || !MakeProgramFolder(folder)) {
+            ReportFolderFailure(folder, folderName, fits);
             return 0;
         }
     }
     // Every entry is tried; a missing one is reported even when a later one was made.
     int all = 1;
     for (const ShortcutEntry *entry = entries; entry->name; entry++) {
-        char shortcut[MAX_PATH], target[MAX_PATH];
-        int made = FormatPath(shortcut, "%s\\%s.lnk", folder, entry->name) &&
+        WCHAR shortcut[MAX_PATH];
+        char target[MAX_PATH];
+        memcpy(shortcut, folder, sizeof shortcut);
+        int made = AppendWide(shortcut, "\\") && AppendWide(shortcut, entry->name) && AppendWide(shortcut, ".lnk") &&
                    FormatPath(target, "%s\\%s", g_installFolder, entry->target) &&
-                   CreateShortcut(target, shortcut, entry->name);
+                   CreateShortcutW(target, shortcut, entry->name);
         all = all && made;
     }
     if (!all) {
@@ -93,13 +136,14 @@ int CreateStartMenuEntries(const char *folderName, const ShortcutEntry *entries,
 
 void CreateDesktopShortcut(const char *target, const char *name)
 {
-    char targetPath[MAX_PATH], desktop[MAX_PATH], shortcut[MAX_PATH];
-    if (!FormatPath(targetPath, "%s\\%s", g_installFolder, target) || !ResolveFolder(desktop, CSIDL_DESKTOP))
+    char targetPath[MAX_PATH];
+    WCHAR shortcut[MAX_PATH];
+    if (!FormatPath(targetPath, "%s\\%s", g_installFolder, target) || !ResolveFolder(shortcut, CSIDL_DESKTOP))
         return;
     // A name that does not fit is skipped, never cut into some other name.
     char leaf[100];
     int n = snprintf(leaf, sizeof leaf, "\\%s.lnk", name);
-    if (n < 0 || n >= (int)sizeof leaf || !FormatPath(shortcut, "%s%s", desktop, leaf))
+    if (n < 0 || n >= (int)sizeof leaf || !AppendWide(shortcut, leaf))
         return;
-    CreateShortcut(targetPath, shortcut, name);
+    CreateShortcutW(targetPath, shortcut, name);
 }

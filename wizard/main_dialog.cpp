@@ -3,6 +3,7 @@
 #include "environment.h"
 #include "../msgbox/message_box.h"
 #include "../base/state.h"
+#include "../render/control_names.h"
 #include "../render/owner_draw.h"
 #include "../shell/shell.h"
 #include "../resources/resource.h"
@@ -21,16 +22,13 @@ static const Language kLanguages[] = {
     { 2, "Chinese(Traditional) 中文繁体" },
 };
 
-// The current interface language goes first and is selected.
+// The current interface language goes first and is selected. The items hold the names for
+// screen readers; they are drawn from this table, by their item data.
 static void FillLanguageList(HWND dialog)
 {
     HWND list = GetDlgItem(dialog, IDC_LANGUAGE);
-    for (const Language &language : kLanguages) {
-        LRESULT at = language.value == g_interfaceLanguage
-                         ? SendMessageA(list, CB_INSERTSTRING, 0, (LPARAM)language.name)
-                         : SendMessageA(list, CB_ADDSTRING, 0, (LPARAM)language.name);
-        SendMessageA(list, CB_SETITEMDATA, (WPARAM)at, language.value);
-    }
+    for (const Language &language : kLanguages)
+        AddNamedItem(list, 1, language.value == g_interfaceLanguage ? 0 : -1, language.name, language.value);
     SendMessageA(list, CB_SETCURSEL, 0, 0);
     // The combo box asks for its selection field's height while it is being created, and the
     // answer does not always arrive (under Wine the field kept the font's 16 pixels and
@@ -54,11 +52,11 @@ static INT_PTR OnInitDialog(HWND dialog)
     EnableWindow(back, FALSE);
 
     FillLanguageList(dialog);
+    NameOwnerControls(dialog);
 
-    // The three share the button class's procedure, so one saved value serves all.
     const int subclassed[] = { IDC_DESKTOP_ICON, IDC_DISPLAY_OK, IDC_DISPLAY_NO };
     for (int id : subclassed)
-        g_buttonProc = (WNDPROC)SetWindowLongPtrA(GetDlgItem(dialog, id), GWLP_WNDPROC, (LONG_PTR)CheckCtlProc);
+        SubclassCheckControl(GetDlgItem(dialog, id));
     return TRUE;
 }
 
@@ -147,10 +145,22 @@ static INT_PTR OnMeasureItem(MEASUREITEMSTRUCT *item)
     return TRUE;
 }
 
+// The list lines are drawn from the program's own GBK texts: a licence line's item data
+// points into the licence, a language's is its value.
+static const char *ListItemText(const DRAWITEMSTRUCT *item)
+{
+    if (item->CtlID == IDC_LICENCE_LIST)
+        return item->itemData ? (const char *)item->itemData : "";
+    for (const Language &language : kLanguages)
+        if ((ULONG_PTR)language.value == item->itemData)
+            return language.name;
+    return "";
+}
+
 static INT_PTR OnDrawItem(HWND dialog, const DRAWITEMSTRUCT *item)
 {
     if (item->CtlID == IDC_LICENCE_LIST || item->CtlID == IDC_LANGUAGE)
-        DrawListItem((int)item->CtlID, item->CtlID == IDC_LANGUAGE, item, dialog);
+        DrawListItem((int)item->CtlID, item->CtlID == IDC_LANGUAGE, item, dialog, ListItemText(item));
     else
         DrawOwnerItem(item, dialog);
     return TRUE;

@@ -1,6 +1,8 @@
 // Page switching: which controls each page shows, and the licence texts.
 #include "main_dialog.h"
 #include "../msgbox/message_box.h"
+#include "../render/control_names.h"
+#include "../render/owner_draw.h"
 #include "../base/state.h"
 #include "../base/payload_item.h"
 #include "../base/payload_limits.h"
@@ -20,6 +22,9 @@ static const int kPageControls[][PAGE_ROW_IDS] = {
 };
 
 static int g_licenceLoaded;     // both licence texts are in their controls
+// The Chinese licence, which its list's lines point into and are drawn from: kept while the
+// wizard runs, since the list's own strings are what a screen reader reads.
+static char *g_chineseLicence;
 
 int AddLicenceLines(HWND list, char *text)
 {
@@ -29,7 +34,7 @@ int AddLicenceLines(HWND list, char *text)
         if (*p != '\r')
             continue;
         *p = '\0';
-        SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)line);
+        AddNamedItem(list, 0, -1, line, (LPARAM)line);
         lines++;
         if (p[1] == '\n')
             p++;
@@ -53,18 +58,25 @@ static int InflateLicence(int id, char *buffer)
 static int LoadLicences(HWND dialog)
 {
     char *buffer = (char *)malloc(LICENCE_BUFFER_BYTES);
-    if (!buffer) {
+    char *chinese = (char *)malloc(LICENCE_BUFFER_BYTES);
+    if (!buffer || !chinese) {
+        free(buffer);
+        free(chinese);
         BiMessageBox("内存不够。安装无法继续。", "Memory not enough!", BIMB_OK, g_hMainDlg);
         return 0;
     }
     // Each text on its own: a damaged one leaves its control empty, not the other's.
     int loaded = 0;
-    if (InflateLicence(IDR_LICENCE_CHINESE, buffer)) {
+    if (InflateLicence(IDR_LICENCE_CHINESE, chinese)) {
         // A failed earlier attempt may have filled the list already.
         SendDlgItemMessageA(dialog, IDC_LICENCE_LIST, LB_RESETCONTENT, 0, 0);
-        AddLicenceLines(GetDlgItem(dialog, IDC_LICENCE_LIST), buffer);
+        free(g_chineseLicence);
+        g_chineseLicence = chinese;
+        chinese = NULL;
+        AddLicenceLines(GetDlgItem(dialog, IDC_LICENCE_LIST), g_chineseLicence);
         loaded++;
     }
+    free(chinese);
     if (InflateLicence(IDR_LICENCE_ENGLISH, buffer)) {
         SetDlgItemTextA(dialog, IDC_LICENCE_TEXT, buffer);
         loaded++;
@@ -96,6 +108,10 @@ void ShowPage(HWND dialog, int page)
         ShowWindow(back, page != 0 ? SW_SHOW : SW_HIDE);
         EnableWindow(back, page != 0);
     }
+    // Next reads "同意/安装 Agree/Install" on the last page: its name says so too.
+    char buffer[128];
+    HWND next = GetDlgItem(dialog, IDC_NEXT);
+    NameControl(next, OwnerCaption(next, IDC_NEXT, buffer));
     InvalidateRect(dialog, NULL, TRUE);
     UpdateWindow(dialog);
 }

@@ -451,6 +451,10 @@ static const Scenario kScenarios[] = {
     { "dbcs_typed_zh_TW", ScenarioDbcsTypedZhTw },
     { "dbcs_setup_name_zh_CN", ScenarioDbcsSetupNameZhCn },
     { "dbcs_setup_name_zh_TW", ScenarioDbcsSetupNameZhTw },
+    { "names_en_US", ScenarioNames },
+    { "names_zh_CN", ScenarioNames },
+    { "high_contrast", ScenarioHighContrast },
+    { "keyboard", ScenarioKeyboard },
 };
 
 int main(int argc, char **argv)

@@ -62,3 +62,10 @@ void ScenarioDbcsTypedZhCn();
 void ScenarioDbcsTypedZhTw();
 void ScenarioDbcsSetupNameZhCn();
 void ScenarioDbcsSetupNameZhTw();
+
+// Screen readers, colour schemes and keys: the names of every control on every page and in
+// the message box (under the locale the test runs in), the captions under a dark and a light
+// scheme against the default one, and the whole wizard by keys alone.
+void ScenarioNames();
+void ScenarioHighContrast();
+void ScenarioKeyboard();

@@ -58,13 +58,14 @@ const uint32_t kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME
 
 const ExpectedDialog kMainDialog = { IDD_MAIN, true, kDialogStyle | WS_VISIBLE, 30, 14, 445, 210,
     "Pendrel Installer", "MS Sans Serif", 8, {
+    // The folder field's label just before it, so that a screen reader names the field by it.
+    { IDC_FOLDER_LABEL, "Button", kShown | kOwnerLabel, 0, 164, 24, 198, 16 },
     { IDC_FOLDER, "Edit", kShown | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 164, 43, 169, 12 },
     { IDC_LICENCE_ENGLISH, "Button", WS_CHILD | kAutoCheck, 0, 157, 140, 82, 16 },
     { IDC_LICENCE_LIST, "ListBox", WS_CHILD | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOSEL | LBS_NOTIFY |
       WS_VSCROLL | WS_HSCROLL | WS_BORDER | WS_TABSTOP, 0, 136, 6, 296, 131 },
     { IDC_BROWSE, "Button", kShown | kOwnerButton, 0, 335, 42, 76, 16 },
     { IDC_DESKTOP_ICON, "Button", kShown | kAutoCheck, 0, 164, 86, 220, 16 },
-    { IDC_FOLDER_LABEL, "Button", kShown | kOwnerLabel, 0, 164, 24, 198, 16 },
     { IDC_LICENCE_TEXT, "Edit", WS_CHILD | ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 0,
       138, 10, 291, 125 },
     { IDC_BACK, "Button", kShown | kOwnerButton, 0, 155, 164, 68, 16 },

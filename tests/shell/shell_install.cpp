@@ -31,6 +31,9 @@ const Case kCases[] = {
     // "Zelvo文本編輯", "Zelvo文本編輯卸載" in Big5
     { "zh_TW", 1, 0, 2, "Zelvo\xA4\xE5\xA5\xBB\xBD\x73\xBF\xE8", "Zelvo\xA4\xE5\xA5\xBB\xBD\x73\xBF\xE8",
       "Zelvo\xA4\xE5\xA5\xBB\xBD\x73\xBF\xE8\xA8\xF8\xB8\xFC" },
+    // Programs and Desktop under a profile folder named in Chinese, on an English system: the
+    // ANSI code page cannot hold their paths, so only Unicode reaches them.
+    { "unicode_profile", 1, 0, 0, "Pendrel Writer", "Pendrel Writer", "Pendrel UnInstall" },
 };
 
 struct Message {
@@ -52,6 +55,16 @@ std::string ShellFolder(int csidl)
     char path[MAX_PATH] = "";
     SHGetSpecialFolderPathA(NULL, path, csidl, FALSE);
     return path;
+}
+
+// The folder in UTF-8, whole whatever the code page, for the script that checks the files.
+std::string ShellFolderUtf8(int csidl)
+{
+    WCHAR wide[MAX_PATH] = L"";
+    char utf8[3 * MAX_PATH] = "";
+    SHGetSpecialFolderPathW(NULL, wide, csidl, FALSE);
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, NULL, NULL);
+    return utf8;
 }
 
 void CheckLink(const std::string &file, const std::string &target, const char *description)
@@ -86,7 +99,7 @@ int main(int argc, char **argv)
         if (argc > 1 && strcmp(argv[1], c.name) == 0)
             test = &c;
     if (!test) {
-        printf("usage: shell_install default|win98|nt351|zh_CN|zh_TW\n");
+        printf("usage: shell_install default|win98|nt351|zh_CN|zh_TW|unicode_profile\n");
         return 2;
     }
 
@@ -136,6 +149,9 @@ int main(int argc, char **argv)
             Check(GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES, "no shortcut " + link);
         Check(GetFileAttributesA((std::string(windows) + "\\profiles").c_str()) == INVALID_FILE_ATTRIBUTES,
               "no profiles folder made");
+    } else if (strcmp(test->name, "unicode_profile") == 0) {
+        // The links are read by the script, at their Unix paths.
+        Check(g_messages.empty(), "no message: " + (g_messages.empty() ? "" : g_messages[0].english));
     } else {
         Check(g_messages.empty(), "no message");
         CheckLink(links[0], "Pendrel.exe", test->program);
@@ -144,7 +160,8 @@ int main(int argc, char **argv)
     }
 
     // Read by the script that checks the files with a parser of its own.
-    printf("programs=%s\ndesktop=%s\ninstall=%s\n", programs.c_str(), desktop.c_str(), install.c_str());
+    printf("programs=%s\ndesktop=%s\ninstall=%s\n", ShellFolderUtf8(CSIDL_PROGRAMS).c_str(),
+           ShellFolderUtf8(CSIDL_DESKTOPDIRECTORY).c_str(), install.c_str());
     RemoveTree(root);
     if (g_failures)
         return 1;

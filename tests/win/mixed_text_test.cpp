@@ -45,6 +45,26 @@ TEST_F(MixedTextTest, DoubleByteCharactersAreTheirAtlasCells)
     EXPECT_EQ(WHITE, Pixel(canvas, 37, 10)) << "nothing drawn past the two cells";
 }
 
+// A scheme's text colour on its face, dark or light: the glyph in exactly that colour, the
+// face untouched around it, the DC's colours as they were.
+TEST_F(MixedTextTest, GlyphsTakeTheTextColourOnAnyFace)
+{
+    struct { COLORREF face, ink; } schemes[] = {
+        { BLACK, WHITE }, { BLACK, RGB(255, 255, 0) }, { WHITE, RGB(0, 0, 128) }, { RGB(192, 192, 192), BLACK } };
+    for (const auto &scheme : schemes) {
+        RECT all = { 0, 0, canvas.width, canvas.height };
+        HBRUSH fill = CreateSolidBrush(scheme.face);
+        FillRect(canvas.dc, &all, fill);
+        DeleteObject(fill);
+        SetTextColor(canvas.dc, scheme.ink);
+        SetBkColor(canvas.dc, RGB(1, 2, 3));
+        DrawMixedText(canvas.dc, 5, 7, "中", 0);
+        ExpectCell(0xD6D0, 5, 7, scheme.ink, scheme.face);
+        EXPECT_EQ(scheme.ink, GetTextColor(canvas.dc));
+        EXPECT_EQ(RGB(1, 2, 3), GetBkColor(canvas.dc));
+    }
+}
+
 TEST_F(MixedTextTest, InvertedGlyphsAreLightOnTheHighlight)
 {
     const COLORREF highlight = RGB(10, 36, 106), text = RGB(200, 0, 255);

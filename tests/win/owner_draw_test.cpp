@@ -1,7 +1,9 @@
 // Owner-drawn buttons, labels, list items and check boxes, checked pixel by pixel.
 #include "canvas.h"
 #include "render/glyph_cell.h"
+#include "render/control_names.h"
 #include "render/owner_draw.h"
+#include "import_hook.h"
 #include "base/state.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -268,6 +270,59 @@ TEST_F(ComboTest, OverlongItemIsCutNotOverrun)
     SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)text.c_str());
     Draw(1, 0);
     ExpectZhong(GetSysColor(COLOR_WINDOWTEXT) & GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOW));
+}
+
+} // namespace
+
+namespace {
+
+// What a screen reader reads of a control named from a bilingual caption, on each line of
+// Windows: Unicode on the NT line (the English part where code page 936 is missing); on the
+// non-NT line the GBK bytes under code page 936, else the English part (the tests run under
+// code page 1252).
+BOOL WINAPI No936(UINT codePage)
+{
+    return codePage != 936;
+}
+
+TEST(ControlNames, AsEachSystemCanHoldThem)
+{
+    struct { const char *what; int nt; bool without936; const wchar_t *wide; const char *narrow; } cases[] = {
+        { "NT line", 1, false, L"下一步 Next", nullptr },
+        { "NT line without code page 936", 1, true, L"Next", "Next" },
+        { "non-NT line, code page 1252", 0, false, nullptr, "Next" },
+    };
+    HWND button = CreateWindowA("BUTTON", "placeholder", BS_OWNERDRAW, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, button);
+    int savedNt = g_ntPlatform;
+    for (const auto &c : cases) {
+        g_ntPlatform = c.nt;
+        void *real = c.without936 ? HookImport("kernel32.dll", "IsValidCodePage", (void *)No936) : NULL;
+        ASSERT_TRUE(!c.without936 || real) << "the names no longer ask for code page 936";
+        NameControl(button, "下一步 Next");
+        if (real)
+            RestoreImport((void *)No936, real);
+        wchar_t wide[64] = L"";
+        char narrow[64] = "";
+        GetWindowTextW(button, wide, 64);
+        GetWindowTextA(button, narrow, 64);
+        if (c.wide) {
+            EXPECT_EQ(std::wstring(c.wide), std::wstring(wide)) << c.what;
+        }
+        if (c.narrow) {
+            EXPECT_STREQ(c.narrow, narrow) << c.what;
+        }
+    }
+    g_ntPlatform = savedNt;
+    DestroyWindow(button);
+    char english[64];
+    struct { const char *gbk, *english; } parts[] = {
+        { "安装路径： (Install Path)", "(Install Path)" }, { "User Interface Language 用户界面语言", "User Interface Language" },
+        { "安装程序", "" }, { "《Zelvo》 Zelvo", "Zelvo Zelvo" }, { "正确(OK)", "(OK)" } };
+    for (const auto &part : parts) {
+        EnglishPart(part.gbk, english, sizeof english);
+        EXPECT_STREQ(part.english, english) << part.gbk;
+    }
 }
 
 } // namespace

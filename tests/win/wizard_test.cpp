@@ -80,11 +80,11 @@ struct LicenceLinesTest : ::testing::Test {
         ASSERT_NE(nullptr, list);
     }
     void TearDown() override { DestroyWindow(list); }
+    // What the list draws: the line its item data points to.
     std::string Line(int i)
     {
-        char text[300] = "";
-        SendMessageA(list, LB_GETTEXT, i, (LPARAM)text);
-        return text;
+        const char *line = (const char *)SendMessageA(list, LB_GETITEMDATA, i, 0);
+        return line ? line : "";
     }
 };
 
