@@ -86,8 +86,10 @@ build64: configure64
 # reproducibility check builds twice (scripts/suites.sh). `make matrix` runs the whole matrix
 # in every suite that can. The last line says how much of the PE32 suite ran, and why not
 # the rest.
+test: export PENDREL_HEADLESS := 1
+test: export PENDREL_BROWSER := 1
 test: build configure64 root
-	ctest --test-dir $(HOST) --output-on-failure --no-tests=error
+	ctest --test-dir $(HOST) --output-on-failure --no-tests=error -LE after_builds
 	scripts/suites.sh $(B) $(JOBS)
 	@scripts/pe32-suite.sh --summary $(MODE_FILE) $(WIN)
 
@@ -96,17 +98,11 @@ matrix: build build64 root
 	scripts/with-display.sh ctest --test-dir $(WIN64) -L matrix --output-on-failure
 
 # The shipped PE32 where it runs in full (in the chroot), else the 64-bit build of the same
-# sources: the emulated guest is too slow to use by hand.
+# sources: the emulated guest is too slow to use by hand. Without a display, on a virtual
+# one that a web browser shows (scripts/run-headless.sh prints the address).
+run: export PENDREL_HEADLESS := $(if $(DISPLAY),,1)
 run: dist dist64
-	@if [ "$(MODE)" = chroot ]; then \
-	    $(IN_ROOT) $(abspath scripts/wine-run.sh) $(abspath dist/PendrelSetup.exe); \
-	elif [ "$(MODE)" = guest ]; then \
-	    echo "run: the 64-bit build, since the PE32 runs here only in an emulated guest, too slow to use by hand"; \
-	    PENDREL_WINEARCH=win64 scripts/with-display.sh scripts/wine-run.sh $(WIN64)/dist/PendrelSetup.exe; \
-	else \
-	    echo "run: the 64-bit build, since $(SKIP32)"; \
-	    PENDREL_WINEARCH=win64 scripts/with-display.sh scripts/wine-run.sh $(WIN64)/dist/PendrelSetup.exe; \
-	fi
+	@scripts/run-wizard.sh $(MODE_FILE) $(B)
 
 # Three figures, each against its floor in one run: extraction (engine / bare required
 # calls, written to a RAM disk where there is one, so the disk's write-back stays out),

@@ -21,6 +21,10 @@ need_locales=(en_US.UTF-8 zh_CN.UTF-8 zh_TW.UTF-8 zh_HK.UTF-8 ja_JP.UTF-8)
 # also needs qemu, and the kernel modules and initramfs are assembled with kmod and cpio.
 root_pkgs=(debootstrap debian-archive-keyring)
 guest_pkgs=(qemu-system-x86 kmod cpio e2fsprogs)
+# Only when asked: a wizard on a virtual display shown in a web browser (`make run` without a
+# display sets PENDREL_HEADLESS), and the browser the test of that looks with (PENDREL_BROWSER).
+headless_pkgs=(x11vnc novnc websockify)
+browser_pkgs=(chromium)
 
 installed() { dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -q '^install ok installed$'; }
 
@@ -42,6 +46,8 @@ case $mode in
     guest) need_pkgs+=("${guest_pkgs[@]}")
            [ $is_root = 0 ] || need_pkgs+=("${root_pkgs[@]}") ;;
 esac
+[ "${PENDREL_HEADLESS:-}" != 1 ] || need_pkgs+=("${headless_pkgs[@]}")
+[ "${PENDREL_BROWSER:-}" != 1 ] || need_pkgs+=("${browser_pkgs[@]}")
 missing=()
 for p in "${need_pkgs[@]}"; do
     installed "$p" || missing+=("$p")

@@ -3,7 +3,8 @@
 #   suites.sh BUILD JOBS
 # the PE32 suite (in the 32-bit root, as the mode says) in front; behind it the 64-bit
 # build, then the 64-bit suite (on this host, under wine64) beside the reproducibility
-# check's two clean builds. A GUI scenario spends most of its time waiting for windows to
+# check's two clean builds, and `make run` without a display, seen in a headless browser. A
+# GUI scenario spends most of its time waiting for windows to
 # appear and go (the CPU stays about four fifths idle while one runs), so all of it takes
 # little longer than the PE32 suite alone. Each Wine has its own prefix, server and display:
 # the 64-bit suite always a virtual one, never a screen shared with the PE32 scenarios. (A
@@ -37,6 +38,8 @@ behind() {
     part repro "$here/check-reproducible.sh" "$build/repro" &
     part win64 env -u DISPLAY -u XAUTHORITY "$here/with-display.sh" \
         ctest --test-dir "$build/win64" --output-on-failure --no-tests=error "${once[@]}"
+    # `make run` without a display needs whichever build the mode shows, so it comes last.
+    part headless ctest --test-dir "$build/host" --output-on-failure --no-tests=error -L after_builds
     wait
 }
 behind &
@@ -56,6 +59,9 @@ else
     echo "64-bit suite (build/win64, on this host under wine64${once:+, without the tests labelled once_per_run}):"
     cat "$logs/win64.log"
     [ "$(status win64)" = 0 ] || failed+=" the 64-bit suite,"
+    echo
+    cat "$logs/headless.log"
+    [ "$(status headless)" = 0 ] || failed+=" make run without a display,"
     echo
     cat "$logs/repro.log"
     [ "$(status repro)" = 0 ] || failed+=" the reproducibility check,"
