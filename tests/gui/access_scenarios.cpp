@@ -88,23 +88,23 @@ void ScenarioNames()
     ExpectPageNamed(0);
     ExpectLabelBefore(IDC_FOLDER, IDC_FOLDER_LABEL);
     ExpectLabelBefore(IDC_LANGUAGE, IDC_LANGUAGE_LABEL);
-    Click(ID_NEXT);
+    Click(IDC_NEXT);
     WaitForPage(1);
     ExpectPageNamed(1);
 
-    Click(ID_NEXT);
-    HWND box = ExpectMessage("Please select a choice.", ID_OK, STATE_MS);
+    Click(IDC_NEXT);
+    HWND box = ExpectMessage("Please select a choice.", IDOK, STATE_MS);
     ExpectName(GetDlgItem(box, IDC_MESSAGE_CHINESE), L"请您回答提问.");
     ExpectName(GetDlgItem(box, IDC_MESSAGE_ENGLISH), L"Please select a choice.");
-    ExpectName(GetDlgItem(box, ID_OK), L"确认 OK");
-    Answer(box, ID_OK);
+    ExpectName(GetDlgItem(box, IDOK), L"确认 OK");
+    Answer(box, IDOK);
 
-    Click(ID_ANSWER_OK);
-    WaitForCheck(ID_ANSWER_OK, BST_CHECKED);
-    Click(ID_NEXT);
+    Click(IDC_DISPLAY_OK);
+    WaitForCheck(IDC_DISPLAY_OK, BST_CHECKED);
+    Click(IDC_NEXT);
     WaitForPage(2);
     ExpectPageNamed(2);
-    HWND licence = Control(ID_LICENCE_ZH);
+    HWND licence = Control(IDC_LICENCE_LIST);
     std::wstring first = WideText(licence, LB_GETTEXT, 0);
     bool chinese = false;
     for (wchar_t c : first)
@@ -112,10 +112,10 @@ void ScenarioNames()
     if (!chinese)
         Fail("the Chinese licence's first line reads \"%s\"", Printable(first).c_str());
 
-    Click(ID_NEXT);
+    Click(IDC_NEXT);
     WaitForPage(3);
     ExpectPageNamed(3);
-    HWND list = Control(ID_LANGUAGE);
+    HWND list = Control(IDC_LANGUAGE);
     int count = (int)Query(list, CB_GETCOUNT, 0, 0);
     for (int i = 0; i < count; i++) {
         int value = (int)Query(list, CB_GETITEMDATA, i, 0);
@@ -123,7 +123,7 @@ void ScenarioNames()
         if (value < 0 || value > 2 || name != kLanguageNames[value])
             Fail("language entry %d is named \"%s\"", i, Printable(name).c_str());
     }
-    Click(ID_CANCEL);
+    Click(IDCANCEL);
     WaitForCleanExit();
 }
 
@@ -232,32 +232,32 @@ static std::vector<Caption> CaptionsUnder(const Scheme &scheme)
                     IDC_SETUP_LABEL })
         count("control " + std::to_string(id), Control(id), face, 0);
     count("the desktop-icon box", Control(IDC_DESKTOP_ICON), face, 28);
-    Click(ID_NEXT);
+    Click(IDC_NEXT);
     WaitForPage(1);
-    Click(ID_NEXT);
-    HWND box = ExpectMessage("Please select a choice.", ID_OK, STATE_MS);
+    Click(IDC_NEXT);
+    HWND box = ExpectMessage("Please select a choice.", IDOK, STATE_MS);
     LetItPaint();
     count("the message box's Chinese line", GetDlgItem(box, IDC_MESSAGE_CHINESE), face, 0);
-    count("the message box's OK", GetDlgItem(box, ID_OK), face, 0);
-    Answer(box, ID_OK);
+    count("the message box's OK", GetDlgItem(box, IDOK), face, 0);
+    Answer(box, IDOK);
     LetItPaint();
     count("the display question", Control(IDC_DISPLAY_QUESTION), face, 0);
     count("the sample line", Control(IDC_SAMPLE_LINE), face, 0);
     count("the OK answer", Control(IDC_DISPLAY_OK), face, 28);
-    Click(ID_ANSWER_OK);
-    WaitForCheck(ID_ANSWER_OK, BST_CHECKED);
-    Click(ID_NEXT);
+    Click(IDC_DISPLAY_OK);
+    WaitForCheck(IDC_DISPLAY_OK, BST_CHECKED);
+    Click(IDC_NEXT);
     WaitForPage(2);
-    Click(ID_ENGLISH);
-    WaitForCheck(ID_ENGLISH, BST_UNCHECKED);
+    Click(IDC_LICENCE_ENGLISH);
+    WaitForCheck(IDC_LICENCE_ENGLISH, BST_UNCHECKED);
     LetItPaint();
-    count("the Chinese licence", Control(ID_LICENCE_ZH), window, 0);
-    Click(ID_NEXT);
+    count("the Chinese licence", Control(IDC_LICENCE_LIST), window, 0);
+    Click(IDC_NEXT);
     WaitForPage(3);
     LetItPaint();
     count("the language label", Control(IDC_LANGUAGE_LABEL), face, 0);
     count("Agree/Install", Control(IDC_NEXT), face, 0);
-    Click(ID_CANCEL);
+    Click(IDCANCEL);
     WaitForCleanExit();
     return captions;
 }
@@ -345,7 +345,7 @@ void ScenarioKeyboard()
     TabTo(IDC_BROWSE, 1);
     TabTo(IDC_DESKTOP_ICON, 1);
     Type(VK_SPACE);
-    WaitForCheck(ID_DESKTOP, BST_UNCHECKED);
+    WaitForCheck(IDC_DESKTOP_ICON, BST_UNCHECKED);
     TabTo(IDC_BROWSE, 1, true);
     TabTo(IDC_NEXT, 4);
     Type(VK_RETURN);
@@ -353,7 +353,7 @@ void ScenarioKeyboard()
 
     TabTo(IDC_DISPLAY_OK, 6);
     Type(VK_SPACE);
-    WaitForCheck(ID_ANSWER_OK, BST_CHECKED);
+    WaitForCheck(IDC_DISPLAY_OK, BST_CHECKED);
     Type(VK_RETURN);
     WaitForPage(2);
     TabTo(IDC_NEXT, 8);
@@ -361,13 +361,13 @@ void ScenarioKeyboard()
     WaitForPage(3);
 
     TabTo(IDC_LANGUAGE, 8);
-    int before = (int)Query(Control(ID_LANGUAGE), CB_GETCURSEL, 0, 0);
+    int before = (int)Query(Control(IDC_LANGUAGE), CB_GETCURSEL, 0, 0);
     Type(VK_DOWN);
     WaitUntil("another language chosen by the arrow key", STATE_MS,
-              [&] { return (int)Query(Control(ID_LANGUAGE), CB_GETCURSEL, 0, 0) != before; });
+              [&] { return (int)Query(Control(IDC_LANGUAGE), CB_GETCURSEL, 0, 0) != before; });
     TabTo(IDC_NEXT, 8);
     Type(VK_RETURN);
-    HWND box = ExpectMessage(kMsgSuccess, ID_OK, INSTALL_MS);
+    HWND box = ExpectMessage(kMsgSuccess, IDOK, INSTALL_MS);
     (void)box;
     Type(VK_RETURN);
     WaitForCleanExit();

@@ -130,7 +130,7 @@ static void CheckShortcuts(const std::string &folder)
 static void InstallFromHere(const std::string &folder, int language)
 {
     GoToDisplayCheck(folder);
-    GoToLicence(ID_ANSWER_OK);
+    GoToLicence(IDC_DISPLAY_OK);
     GoToLanguage();
     SelectLanguage(language);
     InstallAndFinish(0);
@@ -138,7 +138,7 @@ static void InstallFromHere(const std::string &folder, int language)
 
 // The picker opened in a folder whose name ends in such a character answers with that
 // whole name, and the install goes there (an existing folder: no "doc" sub-folder).
-static void PickerScenario(const char *scenario, UINT codePage)
+void DbcsPickerScenario(const char *scenario, UINT codePage)
 {
     const DbcsNames &names = NamesFor(codePage);
     std::string root = FreshFolder(scenario);
@@ -159,7 +159,7 @@ static void PickerScenario(const char *scenario, UINT codePage)
 }
 
 // A typed new folder gets its "doc" sub-folder inside it, not a "<name>doc" beside it.
-static void TypedScenario(const char *scenario, UINT codePage)
+void DbcsTypedScenario(const char *scenario, UINT codePage)
 {
     const DbcsNames &names = NamesFor(codePage);
     std::string root = FreshFolder(scenario);
@@ -171,14 +171,14 @@ static void TypedScenario(const char *scenario, UINT codePage)
     StartWizard();
     InstallFromHere(folder, UI_SIMPLIFIED);
     CheckInstalled(folder, '0', UI_SIMPLIFIED, true);
-    if (PathExists(folder + "doc"))
+    if (Exists(folder + "doc"))
         Fail("the \"doc\" sub-folder was made beside the install folder, as %sdoc", folder.c_str());
     CheckShortcuts(folder);
 }
 
 // The installer under a name whose last character before ".exe" ends in 0x5C still finds
 // the control-set file beside it and copies it into the Windows folder.
-static void SetupNameScenario(const char *scenario, UINT codePage)
+void DbcsSetupNameScenario(const char *scenario, UINT codePage)
 {
     const DbcsNames &names = NamesFor(codePage);
     std::string download = FreshFolder(scenario);
@@ -192,7 +192,7 @@ static void SetupNameScenario(const char *scenario, UINT codePage)
     char windows[MAX_PATH] = "";
     GetWindowsDirectoryA(windows, MAX_PATH);
     std::string installed = std::string(windows) + "\\CtlSet2.bin";
-    RemoveTree(installed);
+    RemoveOrFail(installed);
     RemoveLinksInto(folder);
 
     UseInstaller(setup.c_str());
@@ -200,16 +200,10 @@ static void SetupNameScenario(const char *scenario, UINT codePage)
     InstallFromHere(folder, UI_ENGLISH);
     UseInstaller("PendrelSetup.exe");
     CheckInstalled(folder, '0', UI_ENGLISH, true);
-    if (!PathExists(installed))
+    if (!Exists(installed))
         Fail("%s did not copy the control-set file beside it into %s", setup.c_str(), windows);
     if (ReadWholeFile(installed) != controlSet)
         Fail("the control set in %s is not the one beside %s", windows, setup.c_str());
     CheckShortcuts(folder);
 }
 
-void ScenarioDbcsPickerZhCn() { PickerScenario("dbcs_picker_zh_CN", 936); }
-void ScenarioDbcsPickerZhTw() { PickerScenario("dbcs_picker_zh_TW", 950); }
-void ScenarioDbcsTypedZhCn() { TypedScenario("dbcs_typed_zh_CN", 936); }
-void ScenarioDbcsTypedZhTw() { TypedScenario("dbcs_typed_zh_TW", 950); }
-void ScenarioDbcsSetupNameZhCn() { SetupNameScenario("dbcs_setup_name_zh_CN", 936); }
-void ScenarioDbcsSetupNameZhTw() { SetupNameScenario("dbcs_setup_name_zh_TW", 950); }

@@ -3,43 +3,11 @@
 #include "driver.h"
 #include <stdio.h>
 #include <string.h>
-#include <zlib.h>
-#include <algorithm>
-#include <vector>
 
-void RemoveTree(const std::string &path)
+void RemoveOrFail(const std::string &path)
 {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return;
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        if (!DeleteFileA(path.c_str()))
-            Fail("cannot delete %s (error %lu)", path.c_str(), (unsigned long)GetLastError());
-        return;
-    }
-    WIN32_FIND_DATAA entry;
-    HANDLE find = FindFirstFileA((path + "\\*").c_str(), &entry);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = entry.cFileName;
-            if (name != "." && name != "..")
-                RemoveTree(path + "\\" + name);
-        } while (FindNextFileA(find, &entry));
-        FindClose(find);
-    }
-    if (!RemoveDirectoryA(path.c_str()))
-        Fail("cannot remove folder %s (error %lu)", path.c_str(), (unsigned long)GetLastError());
-}
-
-DWORD Attributes(const std::string &path)
-{
-    return GetFileAttributesA(path.c_str());
-}
-
-bool PathExists(const std::string &path)
-{
-    return Attributes(path) != INVALID_FILE_ATTRIBUTES;
+    if (!RemoveTree(path))
+        Fail("cannot remove %s (error %lu)", path.c_str(), (unsigned long)GetLastError());
 }
 
 bool IsFolder(const std::string &path)
@@ -56,31 +24,16 @@ void MakeFolder(const std::string &path)
 
 std::string ReadWholeFile(const std::string &path)
 {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
-                              0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        Fail("cannot open %s (error %lu)", path.c_str(), (unsigned long)GetLastError());
-    std::string content(GetFileSize(file, NULL), '\0');
-    DWORD read = 0;
-    BOOL ok = content.empty() || ReadFile(file, &content[0], (DWORD)content.size(), &read, NULL);
-    CloseHandle(file);
-    if (!ok || read != content.size())
-        Fail("cannot read %s", path.c_str());
+    std::string content;
+    if (!ReadText(path, &content))
+        Fail("cannot read %s (error %lu)", path.c_str(), (unsigned long)GetLastError());
     return content;
 }
 
 void WriteWholeFile(const std::string &path, const std::string &content)
 {
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE)
+    if (!WriteText(path, content))
         Fail("cannot write %s (error %lu)", path.c_str(), (unsigned long)GetLastError());
-    DWORD written = 0;
-    BOOL ok = WriteFile(file, content.data(), (DWORD)content.size(), &written, NULL);
-    CloseHandle(file);
-    if (!ok || written != content.size())
-        Fail("short write to %s", path.c_str());
 }
 
 // Entries directly inside the folder that are folders, or that are not; "." and ".." left out.
@@ -115,42 +68,11 @@ bool EndsWith(const std::string &text, const std::string &tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-static void ListEntries(const std::string &folder, const std::string &prefix, std::vector<std::string> &lines)
+std::string SnapshotText(const std::string &folder)
 {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                           FILE_ATTRIBUTE_DIRECTORY;
-        char line[64];
-        std::string path = folder + "\\" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            snprintf(line, sizeof line, " attributes 0x%02lX", found.dwFileAttributes & kept);
-            lines.push_back(prefix + name + line);
-            ListEntries(path, prefix + name + "\\", lines);
-            continue;
-        }
-        std::string bytes = ReadWholeFile(path);
-        unsigned long crc = crc32(0L, (const Bytef *)bytes.data(), (uInt)bytes.size());
-        snprintf(line, sizeof line, " attributes 0x%02lX bytes %lu crc %08lX",
-                 found.dwFileAttributes & kept, (unsigned long)bytes.size(), crc);
-        lines.push_back(prefix + name + line);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-}
-
-std::string Snapshot(const std::string &folder)
-{
-    std::vector<std::string> lines;
-    ListEntries(folder, "", lines);
-    std::sort(lines.begin(), lines.end());
+    const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
     std::string all;
-    for (const std::string &line : lines)
+    for (const std::string &line : Snapshot(folder, kept))
         all += line + "\n";
     return all;
 }

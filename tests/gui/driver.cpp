@@ -211,7 +211,7 @@ void Click(int id)
 
 void SetFolder(const char *folder)
 {
-    HWND edit = Control(ID_FOLDER);
+    HWND edit = Control(IDC_FOLDER);
     Query(edit, WM_SETTEXT, 0, (LPARAM)folder);
     std::string text = WindowText(edit);
     if (text != folder)
@@ -221,13 +221,13 @@ void SetFolder(const char *folder)
 // Picks the list entry by its item data, as the installer reads the language from there.
 void SelectLanguage(int value)
 {
-    HWND list = Control(ID_LANGUAGE);
+    HWND list = Control(IDC_LANGUAGE);
     int count = (int)Query(list, CB_GETCOUNT, 0, 0);
     for (int i = 0; i < count; ++i) {
         if ((int)Query(list, CB_GETITEMDATA, i, 0) != value)
             continue;
         Query(list, CB_SETCURSEL, i, 0);
-        PostMessageA(g_dialog, WM_COMMAND, MAKEWPARAM(ID_LANGUAGE, CBN_SELCHANGE), (LPARAM)list);
+        PostMessageA(g_dialog, WM_COMMAND, MAKEWPARAM(IDC_LANGUAGE, CBN_SELCHANGE), (LPARAM)list);
         if ((int)Query(list, CB_GETCURSEL, 0, 0) != i)
             Fail("language entry %d did not become selected", i);
         return;
@@ -237,7 +237,7 @@ void SelectLanguage(int value)
 
 int VisiblePage()
 {
-    static const int kPageMarkers[] = { ID_FOLDER, ID_ANSWER_OK, ID_ENGLISH, ID_LANGUAGE };
+    static const int kPageMarkers[] = { IDC_FOLDER, IDC_DISPLAY_OK, IDC_LICENCE_ENGLISH, IDC_LANGUAGE };
     int page = -1;
     for (int i = 0; i < 4; ++i) {
         if (!IsShown(kPageMarkers[i]))
@@ -271,7 +271,7 @@ void WaitForCheck(int id, int state)
 
 std::string MessageText(HWND box)
 {
-    HWND label = GetDlgItem(box, ID_MESSAGE_EN);
+    HWND label = GetDlgItem(box, IDC_MESSAGE_ENGLISH);
     if (!label)
         Fail("message box has no English text control");
     return WindowText(label);
@@ -294,13 +294,13 @@ static HWND WaitForAnyMessageBox(const char *english, DWORD ms)
 // OK alone for plain messages, Yes and No for the question, Retry and Cancel for a problem.
 static void CheckMessageButtons(HWND box, int button)
 {
-    bool question = button == ID_YES || button == ID_NO;
-    bool problem = button == ID_RETRY || button == ID_CANCEL;
-    static const int kButtons[] = { ID_OK, ID_CANCEL, ID_RETRY, ID_YES, ID_NO };
+    bool question = button == IDYES || button == IDNO;
+    bool problem = button == IDRETRY || button == IDCANCEL;
+    static const int kButtons[] = { IDOK, IDCANCEL, IDRETRY, IDYES, IDNO };
     for (int id : kButtons) {
-        bool wanted = question  ? (id == ID_YES || id == ID_NO)
-                      : problem ? (id == ID_RETRY || id == ID_CANCEL)
-                                : id == ID_OK;
+        bool wanted = question  ? (id == IDYES || id == IDNO)
+                      : problem ? (id == IDRETRY || id == IDCANCEL)
+                                : id == IDOK;
         HWND control = GetDlgItem(box, id);
         bool shown = control && IsWindowVisible(control);
         if (shown != wanted)
@@ -378,7 +378,7 @@ DWORD RunSecondCopy(const char *english)
 {
     g_firstCopy = g_installer;
     LaunchInstaller(NULL);
-    AnswerMessage(english, ID_OK, START_MS);
+    AnswerMessage(english, IDOK, START_MS);
     if (WaitForSingleObject(g_installer.hProcess, EXIT_MS) != WAIT_OBJECT_0)
         Fail("the second copy still runs %d ms after its message was answered", EXIT_MS);
     DWORD code = TakeExitCode();

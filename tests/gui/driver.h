@@ -1,16 +1,8 @@
 // Drives the running installer from outside: its process, wizard dialog, controls and message boxes.
 #pragma once
+#include "resources/resource.h"
 #include <windows.h>
 #include <string>
-
-// Control IDs of the wizard dialog and of its message box.
-enum {
-    ID_OK = 1, ID_CANCEL = 2, ID_BACK = 3, ID_RETRY = 4, ID_YES = 6, ID_NO = 7,
-    ID_NEXT = 1001, ID_FOLDER = 1002, ID_BROWSE = 1003, ID_DESKTOP = 1004,
-    ID_ANSWER_OK = 1007, ID_ANSWER_NO = 1008, ID_ENGLISH = 1010,
-    ID_LICENCE_EN = 1014, ID_LICENCE_ZH = 1019, ID_PROGRESS = 1026,
-    ID_MESSAGE_EN = 1028, ID_LANGUAGE = 1031
-};
 
 // Deadlines in milliseconds. Every wait ends as soon as its state comes, so the limits are
 // set for the slowest host that runs the scenarios: the PE32 in an emulated 32-bit guest,

@@ -4,6 +4,7 @@
 #include "disk.h"
 #include "driver.h"
 #include "scenarios.h"
+#include "install/catalogue.h"
 #include <shlobj.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,19 +12,6 @@
 #include <zlib.h>
 #include <vector>
 
-struct FaultEntry {
-    int id;
-    const char *name;
-    int readOnly;
-    int hidden;
-    int required;
-};
-
-static const FaultEntry kEntries[] = {
-#define CATALOGUE_ROW(n, id, file, readOnly, hidden, required, ...) { id, file, readOnly, hidden, required },
-#include "install/catalogue_rows.h"
-#undef CATALOGUE_ROW
-};
 
 static const char kDamagedExe[] = "pdfault_damaged.exe";
 static const char kMsgNoRoom[] = "Not enough disk space: * KB more needed. Free some and press Retry, or Cancel to give up.";
@@ -39,12 +27,11 @@ static std::string FolderMessage(const char *name)
 {
     return std::string("A folder ") + name + " stands where a file must go. Move it and press Retry, or Cancel to give up.";
 }
-static const DWORD RO_HIDDEN = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
 
-static const FaultEntry &Entry(const char *name)
+static const CatalogueEntry &Entry(const char *name)
 {
-    for (const FaultEntry &entry : kEntries)
-        if (strcmp(entry.name, name) == 0)
+    for (const CatalogueEntry &entry : g_catalogue)
+        if (strcmp(entry.fileName, name) == 0)
             return entry;
     Fail("no catalogue entry %s", name);
 }
@@ -64,7 +51,7 @@ static DWORD Protection(const std::string &path)
     return attributes & RO_HIDDEN;
 }
 
-static DWORD CatalogueProtection(const FaultEntry &entry)
+static DWORD CatalogueProtection(const CatalogueEntry &entry)
 {
     return (entry.readOnly ? FILE_ATTRIBUTE_READONLY : 0) | (entry.hidden ? FILE_ATTRIBUTE_HIDDEN : 0);
 }
@@ -142,10 +129,10 @@ static void RefusedInstall(const std::string &folder)
 {
     StartWizard();
     GoToDisplayCheck(folder);
-    GoToLicence(ID_ANSWER_OK);
+    GoToLicence(IDC_DISPLAY_OK);
     GoToLanguage();
-    Click(ID_NEXT);
-    AnswerMessage(kMsgFailure, ID_OK, INSTALL_MS);
+    Click(IDC_NEXT);
+    AnswerMessage(kMsgFailure, IDOK, INSTALL_MS);
     WaitForCleanExit();
 }
 
@@ -155,20 +142,20 @@ static void CheckLicencePage(DamageEffect effect)
 {
     StartWizard();
     GoToDisplayCheck(FreshFolder("fault_licence"));
-    Click(ID_ANSWER_OK);
-    WaitForCheck(ID_ANSWER_OK, BST_CHECKED);
-    Click(ID_NEXT);
+    Click(IDC_DISPLAY_OK);
+    WaitForCheck(IDC_DISPLAY_OK, BST_CHECKED);
+    Click(IDC_NEXT);
     WaitForPage(2);
-    int englishId = ID_LICENCE_EN, chineseId = ID_LICENCE_ZH;
+    int englishId = IDC_LICENCE_TEXT, chineseId = IDC_LICENCE_LIST;
     WaitUntil("the English licence alone", STATE_MS, [=] { return IsShown(englishId) && !IsShown(chineseId); });
-    LRESULT english = Query(Control(ID_LICENCE_EN), WM_GETTEXTLENGTH, 0, 0);
-    Click(ID_ENGLISH);
+    LRESULT english = Query(Control(IDC_LICENCE_TEXT), WM_GETTEXTLENGTH, 0, 0);
+    Click(IDC_LICENCE_ENGLISH);
     WaitUntil("the Chinese licence alone", STATE_MS, [=] { return IsShown(chineseId) && !IsShown(englishId); });
-    LRESULT chinese = Query(Control(ID_LICENCE_ZH), LB_GETCOUNT, 0, 0);
+    LRESULT chinese = Query(Control(IDC_LICENCE_LIST), LB_GETCOUNT, 0, 0);
     bool englishEmpty = effect == EMPTY_ENGLISH_LICENCE;
     if ((english == 0) != englishEmpty || (chinese == 0) == englishEmpty)
         Fail("licence page holds %ld English characters and %ld Chinese lines", (long)english, (long)chinese);
-    Click(ID_CANCEL);
+    Click(IDCANCEL);
     WaitForCleanExit();
 }
 
@@ -202,13 +189,13 @@ void ScenarioDamagedPayload()
             std::string folder = FreshFolder("fault_damaged");
             if (c.oldInstallation)
                 PlantOldInstallation(folder);
-            std::string before = Snapshot(folder);
+            std::string before = SnapshotText(folder);
             RefusedInstall(folder);
-            if (!c.oldInstallation && PathExists(folder))
+            if (!c.oldInstallation && Exists(folder))
                 Fail("the install folder was made for a damaged payload");
-            if (Snapshot(folder) != before)
+            if (SnapshotText(folder) != before)
                 Fail("a damaged payload changed the earlier installation:\n%s\nnow:\n%s", before.c_str(),
-                     Snapshot(folder).c_str());
+                     SnapshotText(folder).c_str());
         } else {
             CheckLicencePage(c.effect);
         }
@@ -229,7 +216,7 @@ void ScenarioBadFolders()
     std::string longName = longParent + "\\";
     longName += std::string(259 - longName.size(), 'n');
     std::string badCharacters = ScenarioFolder("fault_a|b");
-    RemoveTree(badCharacters);
+    RemoveOrFail(badCharacters);
     std::string noDrive;
     for (char letter = 'Q'; letter <= 'Y' && noDrive.empty(); ++letter)
         if (GetDriveTypeA((std::string(1, letter) + ":\\").c_str()) == DRIVE_NO_ROOT_DIR)
@@ -238,18 +225,18 @@ void ScenarioBadFolders()
         Fail("every drive letter from Q to Y is in use");
     const std::string kFolders[] = { parentless, longName, badCharacters, noDrive, file };
 
-    std::string rootBefore = Snapshot("C:\\pdgui_fault_long");
+    std::string rootBefore = SnapshotText("C:\\pdgui_fault_long");
     std::string fileBefore = ReadWholeFile(file);
     StartWizard();
     for (const std::string &folder : kFolders) {
         Note("folder %s (%u bytes)", folder.c_str(), (unsigned)folder.size());
         RefuseFolder(folder);
     }
-    Click(ID_CANCEL);
+    Click(IDCANCEL);
     WaitForCleanExit();
-    if (PathExists(ScenarioFolder("fault_missing")) || PathExists(badCharacters))
+    if (Exists(ScenarioFolder("fault_missing")) || Exists(badCharacters))
         Fail("a folder was made although the install was refused");
-    if (Snapshot("C:\\pdgui_fault_long") != rootBefore)
+    if (SnapshotText("C:\\pdgui_fault_long") != rootBefore)
         Fail("a folder was made for the 259-byte name");
     if (IsFolder(file) || ReadWholeFile(file) != fileBefore)
         Fail("the file in the folder's place changed");
@@ -293,7 +280,7 @@ void ScenarioFilesInTheWay()
                 WriteWithAttributes(path, kOld, c.obstacle == PROTECTED ? RO_HIDDEN : 0);
             }
         }
-        std::string prepared = Snapshot(folder);
+        std::string prepared = SnapshotText(folder);
         std::vector<HANDLE> held;
         for (const Case &c : run.cases) {
             if (!c.name || c.obstacle != HELD_OPEN)
@@ -306,21 +293,21 @@ void ScenarioFilesInTheWay()
         }
         StartWizard();
         GoToDisplayCheck(folder);
-        GoToLicence(ID_ANSWER_OK);
+        GoToLicence(IDC_DISPLAY_OK);
         GoToLanguage();
-        Click(ID_NEXT);
+        Click(IDC_NEXT);
         if (!run.problem.empty())
-            AnswerMessage(run.problem.c_str(), ID_CANCEL, INSTALL_MS);
-        AnswerMessage(run.message, ID_OK, INSTALL_MS);
+            AnswerMessage(run.problem.c_str(), IDCANCEL, INSTALL_MS);
+        AnswerMessage(run.message, IDOK, INSTALL_MS);
         WaitForCleanExit();
         for (HANDLE file : held)
             CloseHandle(file);
-        if (!run.problem.empty() && Snapshot(folder) != prepared)
-            Fail("giving up changed the folder:\n%s\nnow:\n%s", prepared.c_str(), Snapshot(folder).c_str());
+        if (!run.problem.empty() && SnapshotText(folder) != prepared)
+            Fail("giving up changed the folder:\n%s\nnow:\n%s", prepared.c_str(), SnapshotText(folder).c_str());
         for (const Case &c : run.cases) {
             if (!c.name)
                 break;
-            const FaultEntry &entry = Entry(c.name);
+            const CatalogueEntry &entry = Entry(c.name);
             std::string path = folder + "\\" + c.name;
             if (c.obstacle == PROTECTED) {
                 if (ReadWholeFile(path) != PayloadFile(entry.id) || Protection(path) != CatalogueProtection(entry))
@@ -333,9 +320,9 @@ void ScenarioFilesInTheWay()
             }
         }
         if (run.message == kMsgSuccess) {
-            if (!PathExists(folder + "\\Pendrel.exe") || ReadWholeFile(folder + "\\Pendrel.exe") != PayloadFile(109))
+            if (!Exists(folder + "\\Pendrel.exe") || ReadWholeFile(folder + "\\Pendrel.exe") != PayloadFile(109))
                 Fail("the install went on but did not finish");
-        } else if (PathExists(folder + "\\Pendrel.exe")) {
+        } else if (Exists(folder + "\\Pendrel.exe")) {
             Fail("a failed required entry did not end the install");
         }
     }
@@ -346,15 +333,15 @@ static void InstallOver(const std::string &folder, int reply)
 {
     StartWizard();
     GoToDisplayCheck(folder);
-    GoToLicence(ID_ANSWER_NO);
+    GoToLicence(IDC_DISPLAY_NO);
     GoToLanguage();
-    Click(ID_NEXT);
-    HWND box = ExpectMessage(kMsgOldWordBase, ID_YES, INSTALL_MS);
-    if (reply == ID_CANCEL)
+    Click(IDC_NEXT);
+    HWND box = ExpectMessage(kMsgOldWordBase, IDYES, INSTALL_MS);
+    if (reply == IDCANCEL)
         CloseMessage(box);
     else
         Answer(box, reply);
-    AnswerMessage(kMsgSuccess, ID_OK, INSTALL_MS);
+    AnswerMessage(kMsgSuccess, IDOK, INSTALL_MS);
     WaitForCleanExit();
 }
 
@@ -363,7 +350,7 @@ static void InstallOver(const std::string &folder, int reply)
 void ScenarioReinstallKept()
 {
     std::string folder = FreshFolder("reinstall_kept");
-    RunFullInstall(folder, ID_ANSWER_OK, UI_ENGLISH, 0);
+    RunFullInstall(folder, IDC_DISPLAY_OK, UI_ENGLISH, 0);
     struct Mark {
         const char *name;
         const char *content;
@@ -388,17 +375,17 @@ void ScenarioReinstallKept()
         return lines;
     };
     std::string before = wordBase();
-    static const int kReplies[] = { ID_NO, ID_CANCEL };
+    static const int kReplies[] = { IDNO, IDCANCEL };
     for (int reply : kReplies) {
-        Note("install again, %s", reply == ID_NO ? "answering No" : "closing the question box");
+        Note("install again, %s", reply == IDNO ? "answering No" : "closing the question box");
         InstallOver(folder, reply);
-        for (const FaultEntry &entry : kEntries) {
+        for (const CatalogueEntry &entry : g_catalogue) {
             bool marked = false;
             for (const Mark &mark : kMarks)
-                marked = marked || strcmp(mark.name, entry.name) == 0;
-            std::string path = folder + "\\" + entry.name;
+                marked = marked || strcmp(mark.name, entry.fileName) == 0;
+            std::string path = folder + "\\" + entry.fileName;
             if (!marked && Protection(path) != CatalogueProtection(entry))
-                Fail("%s lost its catalogue flags on the install over a kept word base", entry.name);
+                Fail("%s lost its catalogue flags on the install over a kept word base", entry.fileName);
         }
         if (wordBase() != before)
             Fail("the kept word base changed:\n%s\nnow:\n%s", before.c_str(), wordBase().c_str());
@@ -413,12 +400,12 @@ static std::string OutsideInstallFolder()
     for (int csidl : kFolders) {
         char path[MAX_PATH] = "";
         if (SHGetSpecialFolderPathA(NULL, path, csidl, FALSE))
-            all += std::string(path) + ":\n" + Snapshot(path);
+            all += std::string(path) + ":\n" + SnapshotText(path);
     }
     char windows[MAX_PATH] = "";
     GetWindowsDirectoryA(windows, MAX_PATH);
     std::string controlSet = std::string(windows) + "\\CtlSet2.bin";
-    all += "control set: " + (PathExists(controlSet) ? ReadWholeFile(controlSet) : std::string("none"));
+    all += "control set: " + (Exists(controlSet) ? ReadWholeFile(controlSet) : std::string("none"));
     return all;
 }
 
@@ -448,11 +435,11 @@ void ScenarioDiskFull()
     if (drive.empty())
         return;
     std::string folder = drive + "\\Pendrel";
-    RemoveTree(folder);
+    RemoveOrFail(folder);
     PlantOldInstallation(folder);
     WriteWithAttributes(folder + "\\wordshape.idx", "user shape index", 0);
     WriteWithAttributes(folder + "\\wordinitials.idx", "user initials index", 0);
-    std::string before = Snapshot(folder);
+    std::string before = SnapshotText(folder);
     char windows[MAX_PATH] = "";
     GetWindowsDirectoryA(windows, MAX_PATH);
     WriteWholeFile(std::string(windows) + "\\CtlSet2.bin", "the user's control set");
@@ -460,18 +447,18 @@ void ScenarioDiskFull()
 
     StartWizard();
     GoToDisplayCheck(folder);
-    GoToLicence(ID_ANSWER_OK);
+    GoToLicence(IDC_DISPLAY_OK);
     GoToLanguage();
-    Click(ID_NEXT);
-    AnswerMessage(kMsgOldWordBase, ID_NO, INSTALL_MS);
-    AnswerMessage(kMsgNoRoom, ID_RETRY, INSTALL_MS);
-    AnswerMessage(kMsgNoRoom, ID_CANCEL, INSTALL_MS);
-    AnswerMessage(kMsgFailure, ID_OK, INSTALL_MS);
+    Click(IDC_NEXT);
+    AnswerMessage(kMsgOldWordBase, IDNO, INSTALL_MS);
+    AnswerMessage(kMsgNoRoom, IDRETRY, INSTALL_MS);
+    AnswerMessage(kMsgNoRoom, IDCANCEL, INSTALL_MS);
+    AnswerMessage(kMsgFailure, IDOK, INSTALL_MS);
     WaitForCleanExit();
 
-    if (Snapshot(folder) != before)
+    if (SnapshotText(folder) != before)
         Fail("the earlier installation changed on the full disk:\n%s\nnow:\n%s", before.c_str(),
-             Snapshot(folder).c_str());
+             SnapshotText(folder).c_str());
     if (OutsideInstallFolder() != outside)
         Fail("a failed install wrote outside its folder");
 }
@@ -483,10 +470,10 @@ void ScenarioDiskFull()
 void ScenarioReinstallHeldOpen()
 {
     std::string folder = FreshFolder("held_open");
-    RunFullInstall(folder, ID_ANSWER_OK, UI_ENGLISH, 0);
+    RunFullInstall(folder, IDC_DISPLAY_OK, UI_ENGLISH, 0);
     WriteWithAttributes(folder + "\\hints.txt", "changed by the user", RO_HIDDEN);
     WriteWithAttributes(folder + "\\learned.dic0101", "words the user taught", 0);
-    std::string before = Snapshot(folder);
+    std::string before = SnapshotText(folder);
     std::string program = folder + "\\Pendrel.exe";
     std::string message = InUseMessage("Pendrel.exe");
     for (int giveUp = 1; giveUp >= 0; giveUp--) {
@@ -496,28 +483,28 @@ void ScenarioReinstallHeldOpen()
             Fail("cannot hold %s open", program.c_str());
         StartWizard();
         GoToDisplayCheck(folder);
-        GoToLicence(ID_ANSWER_OK);
+        GoToLicence(IDC_DISPLAY_OK);
         GoToLanguage();
-        Click(ID_NEXT);
-        AnswerMessage(kMsgOldWordBase, ID_YES, INSTALL_MS);
-        HWND box = ExpectMessage(message.c_str(), ID_RETRY, INSTALL_MS);
-        if (Snapshot(folder) != before)
+        Click(IDC_NEXT);
+        AnswerMessage(kMsgOldWordBase, IDYES, INSTALL_MS);
+        HWND box = ExpectMessage(message.c_str(), IDRETRY, INSTALL_MS);
+        if (SnapshotText(folder) != before)
             Fail("the folder changed before the program was closed:\n%s\nnow:\n%s", before.c_str(),
-                 Snapshot(folder).c_str());
+                 SnapshotText(folder).c_str());
         if (giveUp) {
-            Answer(box, ID_CANCEL);
+            Answer(box, IDCANCEL);
             CloseHandle(held);
-            AnswerMessage(kMsgFailure, ID_OK, INSTALL_MS);
+            AnswerMessage(kMsgFailure, IDOK, INSTALL_MS);
             WaitForCleanExit();
-            if (Snapshot(folder) != before)
+            if (SnapshotText(folder) != before)
                 Fail("giving up changed the earlier installation");
             continue;
         }
-        Answer(box, ID_RETRY);
-        box = ExpectMessage(message.c_str(), ID_RETRY, INSTALL_MS);
+        Answer(box, IDRETRY);
+        box = ExpectMessage(message.c_str(), IDRETRY, INSTALL_MS);
         CloseHandle(held);
-        Answer(box, ID_RETRY);
-        AnswerMessage(kMsgSuccess, ID_OK, INSTALL_MS);
+        Answer(box, IDRETRY);
+        AnswerMessage(kMsgSuccess, IDOK, INSTALL_MS);
         WaitForCleanExit();
     }
     CheckInstalled(folder, '0', UI_ENGLISH, true);
@@ -532,7 +519,7 @@ void ScenarioSecondCopy()
     if (code != 1)
         Fail("the second copy ended with code %lu, expected 1", (unsigned long)code);
     GoToDisplayCheck(folder);
-    GoToLicence(ID_ANSWER_OK);
+    GoToLicence(IDC_DISPLAY_OK);
     GoToLanguage();
     InstallAndFinish(0);
     CheckInstalled(folder, '0', UI_ENGLISH, true);
@@ -544,10 +531,10 @@ void ScenarioDriveRoot()
     std::string drive = MappedDrive(false);
     if (drive.empty())
         return;
-    RunFullInstall(drive, ID_ANSWER_OK, UI_ENGLISH, 0);
-    for (const FaultEntry &entry : kEntries) {
-        std::string path = drive + "\\" + entry.name;
-        if (!PathExists(path) || Protection(path) != CatalogueProtection(entry))
-            Fail("%s not installed in the root of %s with its flags", entry.name, drive.c_str());
+    RunFullInstall(drive, IDC_DISPLAY_OK, UI_ENGLISH, 0);
+    for (const CatalogueEntry &entry : g_catalogue) {
+        std::string path = drive + "\\" + entry.fileName;
+        if (!Exists(path) || Protection(path) != CatalogueProtection(entry))
+            Fail("%s not installed in the root of %s with its flags", entry.fileName, drive.c_str());
     }
 }

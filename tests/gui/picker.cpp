@@ -168,7 +168,7 @@ void LeavePicker(HWND picker, PickerExit how)
 
 HWND Browse()
 {
-    Click(ID_BROWSE);
+    Click(IDC_BROWSE);
     return WaitForPicker();
 }
 

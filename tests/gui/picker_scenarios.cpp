@@ -24,7 +24,7 @@ void WaitForFolderField(const std::string &expected)
 {
     std::string text;
     bool matched = PollUntil("the folder field", STATE_MS, [&text, &expected] {
-        text = WindowText(Control(ID_FOLDER));
+        text = WindowText(Control(IDC_FOLDER));
         return text == expected;
     });
     if (!matched)
@@ -49,7 +49,7 @@ static void ExpectOwnerDrawn(HWND picker, int id, bool wanted)
 
 static void CancelWizard()
 {
-    Click(ID_CANCEL);
+    Click(IDCANCEL);
     WaitForCleanExit();
 }
 
@@ -143,7 +143,7 @@ void ScenarioPickerCancel()
         openedIn[i] = PickerFolder(picker);
         OpenAnyEntry(picker);
         LeavePicker(picker, kExits[i]);
-        std::string text = WindowText(Control(ID_FOLDER));
+        std::string text = WindowText(Control(IDC_FOLDER));
         if (text != typed)
             Fail("leaving the picker by %s changed the folder field to \"%s\"", kExitNames[i],
                  text.c_str());
@@ -172,7 +172,7 @@ void ScenarioEnterKeys()
     StartWizard(start.c_str());
     HWND wizard = WizardDialog();
 
-    HWND browse = Control(ID_BROWSE);
+    HWND browse = Control(IDC_BROWSE);
     FocusControl(wizard, browse);
     PressKey(browse, VK_RETURN);
     HWND picker = WaitForPicker();
@@ -181,23 +181,23 @@ void ScenarioEnterKeys()
     LeavePicker(picker, EXIT_BY_CANCEL);
     ExpectPageStays(0, 500, "Enter on Browse");
 
-    HWND folder = Control(ID_FOLDER);
+    HWND folder = Control(IDC_FOLDER);
     FocusControl(wizard, folder);
     PressKey(folder, VK_RETURN);
     WaitForPage(1);
     ExpectPageStays(1, 500, "Enter on the folder field");
     if (FindPicker())
         Fail("Enter on the folder field opened the picker");
-    Click(ID_BACK);
+    Click(IDC_BACK);
     WaitForPage(0);
 
-    HWND desktop = Control(ID_DESKTOP);
-    int checked = CheckState(ID_DESKTOP);
+    HWND desktop = Control(IDC_DESKTOP_ICON);
+    int checked = CheckState(IDC_DESKTOP_ICON);
     FocusControl(wizard, desktop);
     PressKey(desktop, VK_RETURN);
     WaitForPage(1);
     ExpectPageStays(1, 500, "Enter on the desktop-icon box");
-    if (CheckState(ID_DESKTOP) != checked)
+    if (CheckState(IDC_DESKTOP_ICON) != checked)
         Fail("Enter on the desktop-icon box toggled it");
     CancelWizard();
 }

@@ -2,21 +2,10 @@
 #include "disk.h"
 #include "driver.h"
 #include "scenarios.h"
+#include "install/catalogue.h"
 #include <stdio.h>
 #include <string.h>
 
-struct CatalogueFile {
-    const char *name;
-    int readOnly;
-    int hidden;
-};
-
-static const CatalogueFile kCatalogue[] = {
-#define CATALOGUE_ROW(n, id, file, readOnly, hidden, ...) { file, readOnly, hidden },
-#include "install/catalogue_rows.h"
-#undef CATALOGUE_ROW
-};
-static const int kCatalogueSize = sizeof kCatalogue / sizeof kCatalogue[0];
 
 static const char kMsgChoose[] = "Please select a choice.";
 extern const char kMsgBadFolder[] = "Cannot create folder! Please check folder path.";
@@ -35,7 +24,7 @@ std::string ScenarioFolder(const char *scenario)
 std::string FreshFolder(const char *scenario)
 {
     std::string folder = ScenarioFolder(scenario);
-    RemoveTree(folder);
+    RemoveOrFail(folder);
     return folder;
 }
 
@@ -51,25 +40,25 @@ void StartWizard(const char *workingFolder)
 {
     StartInstaller(workingFolder);
     WaitForPage(0);
-    std::string folder = WindowText(Control(ID_FOLDER));
+    std::string folder = WindowText(Control(IDC_FOLDER));
     if (folder != DefaultFolder())
         Fail("default folder is \"%s\", expected \"%s\"", folder.c_str(), DefaultFolder().c_str());
-    if (CheckState(ID_DESKTOP) != BST_CHECKED)
+    if (CheckState(IDC_DESKTOP_ICON) != BST_CHECKED)
         Fail("desktop-icon box is not checked at start");
-    if (IsShown(ID_BACK) || !IsShown(ID_NEXT) || !IsShown(ID_CANCEL))
+    if (IsShown(IDC_BACK) || !IsShown(IDC_NEXT) || !IsShown(IDCANCEL))
         Fail("page 0 should show Next and Cancel without Back");
-    if (IsShown(ID_PROGRESS))
+    if (IsShown(IDC_PROGRESS))
         Fail("progress bar is shown before installing");
 }
 
 void GoToDisplayCheck(const std::string &folder)
 {
     SetFolder(folder.c_str());
-    Click(ID_NEXT);
+    Click(IDC_NEXT);
     WaitForPage(1);
-    WaitForCheck(ID_ANSWER_OK, BST_UNCHECKED);
-    WaitForCheck(ID_ANSWER_NO, BST_UNCHECKED);
-    if (!IsShown(ID_BACK))
+    WaitForCheck(IDC_DISPLAY_OK, BST_UNCHECKED);
+    WaitForCheck(IDC_DISPLAY_NO, BST_UNCHECKED);
+    if (!IsShown(IDC_BACK))
         Fail("Back is hidden on page 1");
 }
 
@@ -78,33 +67,33 @@ static void Tick(int answer)
 {
     Click(answer);
     WaitForCheck(answer, BST_CHECKED);
-    WaitForCheck(answer == ID_ANSWER_OK ? ID_ANSWER_NO : ID_ANSWER_OK, BST_UNCHECKED);
+    WaitForCheck(answer == IDC_DISPLAY_OK ? IDC_DISPLAY_NO : IDC_DISPLAY_OK, BST_UNCHECKED);
 }
 
 static void ExpectEnglishLicence()
 {
     WaitUntil("the English licence", STATE_MS, [] {
-        return IsShown(ID_LICENCE_EN) && !IsShown(ID_LICENCE_ZH);
+        return IsShown(IDC_LICENCE_TEXT) && !IsShown(IDC_LICENCE_LIST);
     });
-    if (CheckState(ID_ENGLISH) != BST_CHECKED)
+    if (CheckState(IDC_LICENCE_ENGLISH) != BST_CHECKED)
         Fail("English licence shown while \"English\" is unchecked");
-    if (Query(Control(ID_LICENCE_EN), WM_GETTEXTLENGTH, 0, 0) <= 0)
+    if (Query(Control(IDC_LICENCE_TEXT), WM_GETTEXTLENGTH, 0, 0) <= 0)
         Fail("English licence text is empty");
 }
 
 static void ExpectChineseLicence()
 {
     WaitUntil("the Chinese licence", STATE_MS, [] {
-        return IsShown(ID_LICENCE_ZH) && !IsShown(ID_LICENCE_EN);
+        return IsShown(IDC_LICENCE_LIST) && !IsShown(IDC_LICENCE_TEXT);
     });
-    if (CheckState(ID_ENGLISH) != BST_UNCHECKED)
+    if (CheckState(IDC_LICENCE_ENGLISH) != BST_UNCHECKED)
         Fail("Chinese licence shown while \"English\" is checked");
 }
 
 void GoToLicence(int answer)
 {
     Tick(answer);
-    Click(ID_NEXT);
+    Click(IDC_NEXT);
     WaitForPage(2);
     ExpectEnglishLicence();
 }
@@ -112,9 +101,9 @@ void GoToLicence(int answer)
 // Page 3: the three languages in order, English selected.
 void GoToLanguage()
 {
-    Click(ID_NEXT);
+    Click(IDC_NEXT);
     WaitForPage(3);
-    HWND list = Control(ID_LANGUAGE);
+    HWND list = Control(IDC_LANGUAGE);
     int count = (int)Query(list, CB_GETCOUNT, 0, 0);
     if (count != 3)
         Fail("language list has %d entries, expected 3", count);
@@ -128,19 +117,19 @@ void GoToLanguage()
 void InstallAndFinish(int reply)
 {
     DWORD start = GetTickCount();
-    Click(ID_NEXT);
+    Click(IDC_NEXT);
     if (reply)
         AnswerMessage(kMsgOldWordBase, reply, INSTALL_MS);
-    HWND box = ExpectMessage(kMsgSuccess, ID_OK, INSTALL_MS);
+    HWND box = ExpectMessage(kMsgSuccess, IDOK, INSTALL_MS);
     DWORD elapsed = GetTickCount() - start;
     if (elapsed < kInstallFloorMs)
         Fail("result message after %lu ms; the install must take at least %lu", (unsigned long)elapsed,
              (unsigned long)kInstallFloorMs);
-    if (!IsShown(ID_PROGRESS))
+    if (!IsShown(IDC_PROGRESS))
         Fail("progress bar is hidden at the end of the install");
-    if (IsShown(ID_NEXT) || IsShown(ID_BACK) || IsShown(ID_CANCEL))
+    if (IsShown(IDC_NEXT) || IsShown(IDC_BACK) || IsShown(IDCANCEL))
         Fail("navigation buttons still shown during the install");
-    Answer(box, ID_OK);
+    Answer(box, IDOK);
     WaitForCleanExit();
 }
 
@@ -157,16 +146,16 @@ void RunFullInstall(const std::string &folder, int answer, int language, int rep
 static void CheckCatalogueFiles(const std::string &folder)
 {
     int files = CountFiles(folder);
-    if (files != kCatalogueSize)
-        Fail("%s holds %d files, expected %d", folder.c_str(), files, kCatalogueSize);
-    for (const CatalogueFile &entry : kCatalogue) {
-        DWORD attributes = Attributes(folder + "\\" + entry.name);
+    if (files != CATALOGUE_ENTRIES)
+        Fail("%s holds %d files, expected %d", folder.c_str(), files, CATALOGUE_ENTRIES);
+    for (const CatalogueEntry &entry : g_catalogue) {
+        DWORD attributes = Attributes(folder + "\\" + entry.fileName);
         if (attributes == INVALID_FILE_ATTRIBUTES)
-            Fail("%s was not installed", entry.name);
+            Fail("%s was not installed", entry.fileName);
         int readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
         int hidden = (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
         if (readOnly != entry.readOnly || hidden != entry.hidden)
-            Fail("%s has read-only %d hidden %d, expected %d %d", entry.name, readOnly, hidden,
+            Fail("%s has read-only %d hidden %d, expected %d %d", entry.fileName, readOnly, hidden,
                  entry.readOnly, entry.hidden);
     }
 }
@@ -216,14 +205,14 @@ void CheckInstalled(const std::string &folder, char useBmpFont, int language, bo
 
 static void CheckNothingInstalled(const std::string &folder)
 {
-    if (PathExists(folder))
+    if (Exists(folder))
         Fail("%s exists although nothing was installed", folder.c_str());
 }
 
 static void ScenarioTypical()
 {
     std::string folder = FreshFolder("typical");
-    RunFullInstall(folder, ID_ANSWER_OK, UI_SIMPLIFIED, 0);
+    RunFullInstall(folder, IDC_DISPLAY_OK, UI_SIMPLIFIED, 0);
     CheckInstalled(folder, '0', UI_SIMPLIFIED, true);
 }
 
@@ -237,10 +226,10 @@ static void CancelOnPage(int page)
     if (page >= 1)
         GoToDisplayCheck(folder);
     if (page >= 2)
-        GoToLicence(ID_ANSWER_OK);
+        GoToLicence(IDC_DISPLAY_OK);
     if (page >= 3)
         GoToLanguage();
-    Click(ID_CANCEL);
+    Click(IDCANCEL);
     WaitForCleanExit();
     CheckNothingInstalled(folder);
 }
@@ -255,13 +244,13 @@ static void ScenarioUnanswered()
     std::string folder = FreshFolder("unanswered");
     StartWizard();
     GoToDisplayCheck(folder);
-    Click(ID_NEXT);
-    AnswerMessage(kMsgChoose, ID_OK, STATE_MS);
+    Click(IDC_NEXT);
+    AnswerMessage(kMsgChoose, IDOK, STATE_MS);
     WaitForPage(1);
-    if (CheckState(ID_ANSWER_OK) != BST_UNCHECKED || CheckState(ID_ANSWER_NO) != BST_UNCHECKED)
+    if (CheckState(IDC_DISPLAY_OK) != BST_UNCHECKED || CheckState(IDC_DISPLAY_NO) != BST_UNCHECKED)
         Fail("the refused Next changed the display-check answers");
-    GoToLicence(ID_ANSWER_OK);
-    Click(ID_CANCEL);
+    GoToLicence(IDC_DISPLAY_OK);
+    Click(IDCANCEL);
     WaitForCleanExit();
     CheckNothingInstalled(folder);
 }
@@ -271,27 +260,27 @@ static void ScenarioLicenceSwitch()
     std::string folder = FreshFolder("licence_switch");
     StartWizard();
     GoToDisplayCheck(folder);
-    GoToLicence(ID_ANSWER_OK);
-    Click(ID_ENGLISH);
+    GoToLicence(IDC_DISPLAY_OK);
+    Click(IDC_LICENCE_ENGLISH);
     ExpectChineseLicence();
-    int lines = (int)Query(Control(ID_LICENCE_ZH), LB_GETCOUNT, 0, 0);
+    int lines = (int)Query(Control(IDC_LICENCE_LIST), LB_GETCOUNT, 0, 0);
     if (lines <= 0)
         Fail("Chinese licence list is empty");
-    Click(ID_ENGLISH);
+    Click(IDC_LICENCE_ENGLISH);
     ExpectEnglishLicence();
     // Leaving on the Chinese licence: the next arrival by Next shows English again,
     // and the licence is not loaded a second time.
-    Click(ID_ENGLISH);
+    Click(IDC_LICENCE_ENGLISH);
     ExpectChineseLicence();
-    Click(ID_BACK);
+    Click(IDC_BACK);
     WaitForPage(1);
-    Click(ID_NEXT);
+    Click(IDC_NEXT);
     WaitForPage(2);
     ExpectEnglishLicence();
-    int again = (int)Query(Control(ID_LICENCE_ZH), LB_GETCOUNT, 0, 0);
+    int again = (int)Query(Control(IDC_LICENCE_LIST), LB_GETCOUNT, 0, 0);
     if (again != lines)
         Fail("Chinese licence has %d lines after a second visit, %d before", again, lines);
-    Click(ID_CANCEL);
+    Click(IDCANCEL);
     WaitForCleanExit();
 }
 
@@ -302,24 +291,24 @@ static void ScenarioBackClears()
     std::string folder = FreshFolder("back_clears");
     StartWizard();
     GoToDisplayCheck(folder);
-    Tick(ID_ANSWER_NO);
-    Tick(ID_ANSWER_OK);
-    Click(ID_ANSWER_OK);
-    WaitForCheck(ID_ANSWER_OK, BST_UNCHECKED);
-    if (CheckState(ID_ANSWER_NO) != BST_UNCHECKED)
+    Tick(IDC_DISPLAY_NO);
+    Tick(IDC_DISPLAY_OK);
+    Click(IDC_DISPLAY_OK);
+    WaitForCheck(IDC_DISPLAY_OK, BST_UNCHECKED);
+    if (CheckState(IDC_DISPLAY_NO) != BST_UNCHECKED)
         Fail("unticking OK ticked NO");
-    Tick(ID_ANSWER_NO);
-    Click(ID_BACK);
+    Tick(IDC_DISPLAY_NO);
+    Click(IDC_BACK);
     WaitForPage(0);
-    if (IsShown(ID_BACK))
+    if (IsShown(IDC_BACK))
         Fail("Back is shown on page 0");
     GoToDisplayCheck(folder);
-    GoToLicence(ID_ANSWER_NO);
-    Click(ID_BACK);
+    GoToLicence(IDC_DISPLAY_NO);
+    Click(IDC_BACK);
     WaitForPage(1);
-    if (CheckState(ID_ANSWER_NO) != BST_CHECKED || CheckState(ID_ANSWER_OK) != BST_UNCHECKED)
+    if (CheckState(IDC_DISPLAY_NO) != BST_CHECKED || CheckState(IDC_DISPLAY_OK) != BST_UNCHECKED)
         Fail("Back from page 2 lost the display-check answer");
-    Click(ID_NEXT);
+    Click(IDC_NEXT);
     WaitForPage(2);
     GoToLanguage();
     InstallAndFinish(0);
@@ -331,7 +320,7 @@ static void ScenarioExistingFolder()
 {
     std::string folder = FreshFolder("existing_folder");
     MakeFolder(folder);
-    RunFullInstall(folder, ID_ANSWER_OK, UI_TRADITIONAL, 0);
+    RunFullInstall(folder, IDC_DISPLAY_OK, UI_TRADITIONAL, 0);
     CheckInstalled(folder, '0', UI_TRADITIONAL, false);
 }
 
@@ -340,16 +329,16 @@ static void ScenarioExistingFolder()
 void RefuseFolder(const std::string &folder)
 {
     GoToDisplayCheck(folder);
-    GoToLicence(ID_ANSWER_OK);
+    GoToLicence(IDC_DISPLAY_OK);
     GoToLanguage();
-    Click(ID_NEXT);
-    AnswerMessage(kMsgBadFolder, ID_OK, INSTALL_MS);
+    Click(IDC_NEXT);
+    AnswerMessage(kMsgBadFolder, IDOK, INSTALL_MS);
     WaitForPage(0);
-    if (!IsShown(ID_NEXT) || !IsShown(ID_CANCEL))
+    if (!IsShown(IDC_NEXT) || !IsShown(IDCANCEL))
         Fail("Next or Cancel hidden after the folder message");
-    if (IsShown(ID_PROGRESS))
+    if (IsShown(IDC_PROGRESS))
         Fail("progress bar shown although the install did not start");
-    std::string typed = WindowText(Control(ID_FOLDER));
+    std::string typed = WindowText(Control(IDC_FOLDER));
     if (typed != folder)
         Fail("folder field reads \"%s\" after the folder message, expected \"%s\"", typed.c_str(),
              folder.c_str());
@@ -358,7 +347,7 @@ void RefuseFolder(const std::string &folder)
 // Install into a folder whose parent is missing; the wizard must come back to page 0.
 static void FailFolderCreation(const std::string &missingRoot)
 {
-    RemoveTree(missingRoot);
+    RemoveOrFail(missingRoot);
     std::string folder = missingRoot + "\\sub\\deeper";
     StartWizard();
     RefuseFolder(folder);
@@ -368,7 +357,7 @@ static void FailFolderCreation(const std::string &missingRoot)
 static void ScenarioBadFolder()
 {
     FailFolderCreation(ScenarioFolder("missing"));
-    Click(ID_CANCEL);
+    Click(IDCANCEL);
     WaitForCleanExit();
 }
 
@@ -377,7 +366,7 @@ static void ScenarioBadFolderRetry()
     std::string folder = FreshFolder("bad_folder_retry");
     FailFolderCreation(ScenarioFolder("missing_retry"));
     GoToDisplayCheck(folder);
-    GoToLicence(ID_ANSWER_OK);
+    GoToLicence(IDC_DISPLAY_OK);
     GoToLanguage();
     SelectLanguage(UI_SIMPLIFIED);
     InstallAndFinish(0);
@@ -389,7 +378,7 @@ static void ScenarioBadFolderRetry()
 static void Reinstall(const char *scenario, int reply)
 {
     std::string folder = FreshFolder(scenario);
-    RunFullInstall(folder, ID_ANSWER_OK, UI_ENGLISH, 0);
+    RunFullInstall(folder, IDC_DISPLAY_OK, UI_ENGLISH, 0);
     CheckInstalled(folder, '0', UI_ENGLISH, true);
     std::string wordBase = folder + "\\wordbase.igb";
     std::string wordIndex = folder + "\\wordindex.idx";
@@ -399,18 +388,18 @@ static void Reinstall(const char *scenario, int reply)
     WriteWholeFile(wordBase, baseMarker);
     WriteWholeFile(wordIndex, indexMarker);
 
-    RunFullInstall(folder, ID_ANSWER_NO, UI_SIMPLIFIED, reply);
+    RunFullInstall(folder, IDC_DISPLAY_NO, UI_SIMPLIFIED, reply);
     CheckInstalled(folder, '1', UI_SIMPLIFIED, true);
     bool kept = ReadWholeFile(wordBase) == baseMarker;
     bool indexKept = ReadWholeFile(wordIndex) == indexMarker;
-    if (reply == ID_YES && (kept || indexKept))
+    if (reply == IDYES && (kept || indexKept))
         Fail("answering Yes left the old %s in place", kept ? "word base" : "word index");
-    if (reply == ID_NO && (!kept || !indexKept))
+    if (reply == IDNO && (!kept || !indexKept))
         Fail("answering No replaced the old %s", kept ? "word index" : "word base");
 }
 
-static void ScenarioReinstallYes() { Reinstall("reinstall_yes", ID_YES); }
-static void ScenarioReinstallNo() { Reinstall("reinstall_no", ID_NO); }
+static void ScenarioReinstallYes() { Reinstall("reinstall_yes", IDYES); }
+static void ScenarioReinstallNo() { Reinstall("reinstall_no", IDNO); }
 
 struct Scenario {
     const char *name;
@@ -445,16 +434,26 @@ static const Scenario kScenarios[] = {
     { "reinstall_held_open", ScenarioReinstallHeldOpen },
     { "second_copy", ScenarioSecondCopy },
     { "drive_root", ScenarioDriveRoot },
-    { "dbcs_picker_zh_CN", ScenarioDbcsPickerZhCn },
-    { "dbcs_picker_zh_TW", ScenarioDbcsPickerZhTw },
-    { "dbcs_typed_zh_CN", ScenarioDbcsTypedZhCn },
-    { "dbcs_typed_zh_TW", ScenarioDbcsTypedZhTw },
-    { "dbcs_setup_name_zh_CN", ScenarioDbcsSetupNameZhCn },
-    { "dbcs_setup_name_zh_TW", ScenarioDbcsSetupNameZhTw },
     { "names_en_US", ScenarioNames },
     { "names_zh_CN", ScenarioNames },
     { "high_contrast", ScenarioHighContrast },
     { "keyboard", ScenarioKeyboard },
+};
+
+// Scenarios that run under both Chinese code pages, named for the locale of each.
+struct CodePageScenario {
+    const char *name;
+    void (*run)(const char *name, UINT codePage);
+    UINT codePage;
+};
+
+static const CodePageScenario kCodePageScenarios[] = {
+    { "dbcs_picker_zh_CN", DbcsPickerScenario, 936 },
+    { "dbcs_picker_zh_TW", DbcsPickerScenario, 950 },
+    { "dbcs_typed_zh_CN", DbcsTypedScenario, 936 },
+    { "dbcs_typed_zh_TW", DbcsTypedScenario, 950 },
+    { "dbcs_setup_name_zh_CN", DbcsSetupNameScenario, 936 },
+    { "dbcs_setup_name_zh_TW", DbcsSetupNameScenario, 950 },
 };
 
 int main(int argc, char **argv)
@@ -469,8 +468,17 @@ int main(int argc, char **argv)
             return 0;
         }
     }
+    for (const CodePageScenario &scenario : kCodePageScenarios) {
+        if (argc == 2 && strcmp(argv[1], scenario.name) == 0) {
+            scenario.run(scenario.name, scenario.codePage);
+            printf("PASS %s\n", scenario.name);
+            return 0;
+        }
+    }
     printf("usage: wizard_driver SCENARIO [FOLDER for screens] (run in the folder of PendrelSetup.exe)\nscenarios:");
     for (const Scenario &scenario : kScenarios)
+        printf(" %s", scenario.name);
+    for (const CodePageScenario &scenario : kCodePageScenarios)
         printf(" %s", scenario.name);
     printf("\n");
     return 2;

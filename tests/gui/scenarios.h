@@ -1,5 +1,6 @@
 // Steps shared by the scenario files, and the scenarios that live outside scenarios.cpp.
 #pragma once
+#include <windows.h>
 #include <string>
 
 // The English text of the installer's messages.
@@ -56,12 +57,10 @@ void ScenarioSecondCopy();
 void ScenarioDriveRoot();
 
 // Folder and file names whose last character ends in 0x5C, under the locale each names.
-void ScenarioDbcsPickerZhCn();
-void ScenarioDbcsPickerZhTw();
-void ScenarioDbcsTypedZhCn();
-void ScenarioDbcsTypedZhTw();
-void ScenarioDbcsSetupNameZhCn();
-void ScenarioDbcsSetupNameZhTw();
+// Each runs under code page 936 and 950 (the scenario's name says which locale).
+void DbcsPickerScenario(const char *scenario, UINT codePage);
+void DbcsTypedScenario(const char *scenario, UINT codePage);
+void DbcsSetupNameScenario(const char *scenario, UINT codePage);
 
 // Screen readers, colour schemes and keys: the names of every control on every page and in
 // the message box (under the locale the test runs in), the captions under a dark and a light

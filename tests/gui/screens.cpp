@@ -216,5 +216,5 @@ void ScenarioScreens()
     CheckScreen(box, kScreens[SCREEN_MESSAGE]);
     Answer(box, IDOK);
     WaitForCleanExit();
-    RemoveTree(folder);
+    RemoveOrFail(folder);
 }

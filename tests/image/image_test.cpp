@@ -12,20 +12,11 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "install/catalogue.h"
 #include <zlib.h>
 
 namespace {
 
-struct ListedItem {
-    int id;
-    const char *file;
-};
-
-const ListedItem kListed[] = {
-#define CATALOGUE_ROW(n, id, file, ...) { id, file },
-#include "install/catalogue_rows.h"
-#undef CATALOGUE_ROW
-};
 
 // An empty image where the real one cannot be read: every case then fails on its fields.
 const PeImage &Shipped()
@@ -105,7 +96,7 @@ TEST(ShippedImage, CarriesItsDialogsIconsAndTexts)
     for (int id : { 105, 127 })
         EXPECT_TRUE(resources["#" + std::to_string(kGroupIcon)].count(id)) << "icon " << id;
     std::set<int> expected = { 110, 124, 161 };
-    for (const ListedItem &item : kListed)
+    for (const CatalogueEntry &item : g_catalogue)
         expected.insert(item.id);
     std::set<int> carried;
     for (const auto &text : resources["TEXT"])
@@ -150,16 +141,16 @@ TEST(ShippedImage, EveryItemInflatesToItsListedSize)
     ASSERT_TRUE(resources["PAYLOADCRC"].count(2)) << "no table of the files' sizes";
     const PeResource &sizes = resources["PAYLOADCRC"][2];
     std::vector<unsigned char> buffer(16 * 1024 * 1024);
-    for (const ListedItem &item : kListed) {
-        ASSERT_TRUE(texts.count(item.id)) << item.file;
+    for (const CatalogueEntry &item : g_catalogue) {
+        ASSERT_TRUE(texts.count(item.id)) << item.fileName;
         const PeResource &found = texts[item.id];
-        ASSERT_GE(found.size, 2u) << item.file;
-        EXPECT_EQ(0x78, found.data[0]) << item.file;
-        EXPECT_EQ(0xDA, found.data[1]) << item.file << " does not declare the strongest compression";
+        ASSERT_GE(found.size, 2u) << item.fileName;
+        EXPECT_EQ(0x78, found.data[0]) << item.fileName;
+        EXPECT_EQ(0xDA, found.data[1]) << item.fileName << " does not declare the strongest compression";
         uLongf length = buffer.size();
-        ASSERT_EQ(Z_OK, uncompress(buffer.data(), &length, found.data, found.size)) << item.file;
-        EXPECT_EQ((uLongf)ListedSize(sizes, item.id), length) << item.file;
-        if (std::string(item.file) == "wordindex.idx") {
+        ASSERT_EQ(Z_OK, uncompress(buffer.data(), &length, found.data, found.size)) << item.fileName;
+        EXPECT_EQ((uLongf)ListedSize(sizes, item.id), length) << item.fileName;
+        if (std::string(item.fileName) == "wordindex.idx") {
             EXPECT_TRUE(buffer[0] & 0x80) << "a second install must recognise the word base";
         }
     }

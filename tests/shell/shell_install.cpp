@@ -5,7 +5,7 @@
 #include "wizard/environment.h"
 #include "msgbox/message_box.h"
 #include "base/state.h"
-#include "../win/test_folder.h"
+#include "tests/common/files.h"
 #include <shlobj.h>
 #include <stdio.h>
 #include <string.h>

@@ -1,11 +1,10 @@
 // Clearing protective attributes and deleting the user's files.
 #include "install/file_ops.h"
-#include "test_folder.h"
+#include "tests/common/files.h"
 #include <gtest/gtest.h>
 
 namespace {
 
-const DWORD RO_HIDDEN = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
 
 struct AttributesTest : ::testing::Test {
     std::string folder, file;

@@ -2,7 +2,7 @@
 #include "canvas.h"
 #include "render/glyph_atlas.h"
 #include "render/glyph_cell.h"
-#include "test_folder.h"
+#include "tests/common/files.h"
 #include "base/state.h"
 #include <zlib.h>
 

@@ -4,7 +4,7 @@
 #include "fake_message_box.h"
 #include "import_hook.h"
 #include "install_window.h"
-#include "test_folder.h"
+#include "tests/common/files.h"
 #include "install/install.h"
 #include "msgbox/message_box.h"
 #include "base/state.h"

@@ -9,7 +9,7 @@
 #include "install/install.h"
 #include "install/settings.h"
 #include "msgbox/message_box.h"
-#include "test_folder.h"
+#include "tests/common/files.h"
 #include "base/state.h"
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -18,7 +18,6 @@
 
 namespace {
 
-const DWORD RO_HIDDEN = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
 
 // The small file system under its Windows name (Wine's drive Z: is the Unix root), or "".
 std::string SmallDisk()

@@ -1,7 +1,7 @@
 // Payload item to file: decompression edge cases and what is left on disk.
 #include "install/file_ops.h"
 #include "import_hook.h"
-#include "test_folder.h"
+#include "tests/common/files.h"
 #include "base/state.h"
 #include <gtest/gtest.h>
 #include <vector>
@@ -12,7 +12,6 @@ namespace {
 // (5 stored as US English), 3 carries a wrong Adler-32, 4 does not exist.
 enum { ITEM_EMPTY = 1, ITEM_PATTERN = 2, ITEM_BAD_CHECKSUM = 3, ITEM_MISSING = 4, ITEM_ENGLISH = 5 };
 const DWORD kPatternBytes = 1000;
-const DWORD RO_HIDDEN = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
 
 struct ExtractTest : ::testing::Test {
     std::string folder;

@@ -4,13 +4,12 @@
 #include "fake_message_box.h"
 #include "install_window.h"
 #include "install/install.h"
-#include "test_folder.h"
+#include "tests/common/files.h"
 #include "base/state.h"
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string>
 
-const DWORD RO_HIDDEN = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
 
 struct RunInstallTest : ::testing::Test {
     std::string root, folder, wizard, windows;

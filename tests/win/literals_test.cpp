@@ -2,7 +2,7 @@
 // the literals compiled into the executable and the Chinese licence.
 #include "canvas.h"
 #include "render/glyph_cell.h"
-#include "test_folder.h"
+#include "tests/common/files.h"
 #include <gtest/gtest.h>
 #include <set>
 #include <string>

@@ -1,6 +1,6 @@
 // The payload check over this program's test items and over the built installer.
 #include "install/payload_check.h"
-#include "test_folder.h"
+#include "tests/common/files.h"
 #include "base/state.h"
 #include <gtest/gtest.h>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "screen_png.h"
 #include "render/mixed_text.h"
 #include "render/owner_draw.h"
-#include "test_folder.h"
+#include "tests/common/files.h"
 #include "base/state.h"
 #include <stdio.h>
 #include <string.h>

@@ -2,7 +2,7 @@
 // the lines holding its two keys and the tail it appends, never shortens the file, gives
 // every key line it can see its answer in place and appends only the keys it could not see.
 #include "install/settings.h"
-#include "test_folder.h"
+#include "tests/common/files.h"
 #include "base/state.h"
 #include <gtest/gtest.h>
 #include <stdint.h>

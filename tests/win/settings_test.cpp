@@ -1,13 +1,12 @@
 // appcfg.ini update: in-place values, appended entries, long-line pieces, short lines, attributes.
 #include "install/settings.h"
-#include "test_folder.h"
+#include "tests/common/files.h"
 #include "base/state.h"
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
 
-const DWORD RO_HIDDEN = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
 const std::string X242(242, 'x'), X244(244, 'x'), X250(250, 'x'), X255(255, 'x'), Y241(241, 'y');
 
 // Bytes before and after one update with UseBmpFont '1' (display not confirmed) and

@@ -3,7 +3,7 @@
 #include "fake_message_box.h"
 #include "install/shortcut_names.h"
 #include "shell/shell.h"
-#include "test_folder.h"
+#include "tests/common/files.h"
 #include "base/state.h"
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -210,29 +210,21 @@ TEST_F(ShellTest, UncreatableProgramFolderShowsOnlyTheFolderMessage)
     EXPECT_FALSE(Exists(programs + "\\" + parent));
 }
 
-TEST_F(ShellTest, LegacyFoldersOffTheNtPlatform)
+// Off the NT line under the Windows folder itself, on it through the user's profile there.
+TEST_F(ShellTest, LegacyFoldersUnderTheWindowsFolder)
 {
-    char path[MAX_PATH];
-    std::string windows = WindowsFolder();
-    ASSERT_EQ(1, GetLegacyFolder(path, CSIDL_PROGRAMS));
-    EXPECT_STREQ((windows + "\\start menu\\programs").c_str(), path);
-    ASSERT_EQ(1, GetLegacyFolder(path, CSIDL_DESKTOP));
-    EXPECT_STREQ((windows + "\\Desktop").c_str(), path);
-    ASSERT_EQ(1, GetLegacyFolder(path, CSIDL_FONTS));
-    EXPECT_STREQ((windows + "\\").c_str(), path);
-}
-
-TEST_F(ShellTest, LegacyFoldersOnTheNtPlatformGoThroughTheProfile)
-{
-    g_ntPlatform = 1;
-    char path[MAX_PATH];
-    std::string profile = WindowsFolder() + "\\profiles\\" + UserName();
-    ASSERT_EQ(1, GetLegacyFolder(path, CSIDL_PROGRAMS));
-    EXPECT_STREQ((profile + "\\start menu\\programs").c_str(), path);
-    ASSERT_EQ(1, GetLegacyFolder(path, CSIDL_DESKTOP));
-    EXPECT_STREQ((profile + "\\Desktop").c_str(), path);
-    ASSERT_EQ(1, GetLegacyFolder(path, CSIDL_FONTS));
-    EXPECT_STREQ((profile + "\\").c_str(), path);
+    struct { int nt; std::string base; } lines[] = {
+        { 0, WindowsFolder() }, { 1, WindowsFolder() + "\\profiles\\" + UserName() } };
+    struct { int csidl; const char *tail; } folders[] = {
+        { CSIDL_PROGRAMS, "\\start menu\\programs" }, { CSIDL_DESKTOP, "\\Desktop" }, { CSIDL_FONTS, "\\" } };
+    for (const auto &line : lines) {
+        g_ntPlatform = line.nt;
+        for (const auto &folder : folders) {
+            char path[MAX_PATH];
+            ASSERT_EQ(1, GetLegacyFolder(path, folder.csidl)) << line.nt << " " << folder.tail;
+            EXPECT_STREQ((line.base + folder.tail).c_str(), path);
+        }
+    }
 }
 
 TEST_F(ShellTest, VersionThreeNtWithoutProfileChainFailsOnTheFolder)

@@ -1,26 +1,35 @@
-// Scratch folders and file helpers for the tests that touch the disk.
+// Files and folders as every Windows-side test prepares and compares them: scratch folders,
+// whole-file reads and writes, trees removed and copied, snapshots, Wine's Unix-side links,
+// and the built installers loaded as data.
 #pragma once
 #include <windows.h>
 #include <string>
 #include <vector>
 
+const DWORD RO_HIDDEN = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+
 // A new empty folder under the temporary folder, without a trailing backslash: under
 // PENDREL_TEST_TEMP where that names a folder (one in memory, where the many installs of
 // the tests cost no disk writes).
 std::string MakeTestFolder();
-// Deletes a folder and everything in it, read-only and hidden files included; a link in it
-// is removed, never followed.
-void RemoveTree(const std::string &folder);
+// Deletes a file, or a folder and everything in it, read-only and hidden files included; a
+// link in it is removed, never followed. true when nothing of it is left.
+bool RemoveTree(const std::string &path);
 
-void WriteText(const std::string &path, const std::string &bytes, DWORD attributes = 0);
+// Replaces the file's bytes, clearing its protection first, then gives it attributes (none:
+// as made). true when every byte was written.
+bool WriteText(const std::string &path, const std::string &bytes, DWORD attributes = 0);
+// The whole file; "" when it cannot be read.
 std::string ReadText(const std::string &path);
+bool ReadText(const std::string &path, std::string *bytes);
 bool Exists(const std::string &path);
 DWORD Attributes(const std::string &path);
 long long FileSize(const std::string &path);
 
-// Every entry of a folder and its sub-folders, sorted: name, attributes, and for a file its
-// size and CRC-32. Equal snapshots mean byte for byte and attribute for attribute the same.
-std::vector<std::string> Snapshot(const std::string &folder);
+// Every entry of a folder and its sub-folders, sorted: name, the attributes among `shown`,
+// and for a file its size and CRC-32. Equal snapshots mean byte for byte the same, and the
+// same in every attribute shown.
+std::vector<std::string> Snapshot(const std::string &folder, DWORD shown = ~(DWORD)0);
 // The lines of one snapshot missing from the other, each marked "-" (was) or "+" (is); ""
 // when they are equal.
 std::string Differences(const std::vector<std::string> &was, const std::vector<std::string> &is);
@@ -33,8 +42,13 @@ void CopyTree(const std::string &from, const std::string &to);
 bool MakeLink(const std::string &link, const std::string &target);
 void RemoveLink(const std::string &link);
 
-// Points the installer's folders at the given test folder.
-void UseInstallFolder(const std::string &folder);
+// Points the installer's folders at the given test folder (in the programs that hold the
+// installer's code).
+inline void UseInstallFolder(const std::string &folder)
+{
+    extern char g_installFolder[MAX_PATH];
+    lstrcpynA(g_installFolder, folder.c_str(), MAX_PATH);
+}
 
 // The built installer (PendrelSetup.exe in the current folder) loaded as data: its
 // resources are the real payload, glyph atlas and licences. NULL when it is missing.

@@ -1,6 +1,5 @@
-// Scratch folders and file helpers for the tests that touch the disk.
-#include "test_folder.h"
-#include "base/state.h"
+// Files and folders as every Windows-side test prepares and compares them.
+#include "files.h"
 #include <algorithm>
 #include <functional>
 #include <stdio.h>
@@ -25,55 +24,63 @@ std::string MakeTestFolder()
     }
 }
 
-void RemoveTree(const std::string &folder)
+bool RemoveTree(const std::string &path)
 {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return true;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        RemoveLink(path);
+        return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+    }
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return DeleteFileA(path.c_str()) != 0;
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do {
             std::string name = found.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            std::string path = folder + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-                RemoveLink(path);
-                continue;
-            }
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                DeleteFileA(path.c_str());
+            if (name != "." && name != "..")
+                RemoveTree(path + "\\" + name);
         } while (FindNextFileA(search, &found));
         FindClose(search);
     }
-    SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
-    RemoveDirectoryA(folder.c_str());
+    return RemoveDirectoryA(path.c_str()) != 0;
 }
 
-void WriteText(const std::string &path, const std::string &bytes, DWORD attributes)
+bool WriteText(const std::string &path, const std::string &bytes, DWORD attributes)
 {
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    FILE *file = fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool whole = WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, NULL) && written == bytes.size();
+    CloseHandle(file);
     if (attributes)
         SetFileAttributesA(path.c_str(), attributes);
+    return whole;
+}
+
+bool ReadText(const std::string &path, std::string *bytes)
+{
+    bytes->clear();
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bytes->resize(GetFileSize(file, NULL));
+    DWORD read = 0;
+    bool whole = bytes->empty() || (ReadFile(file, &(*bytes)[0], (DWORD)bytes->size(), &read, NULL) &&
+                                    read == bytes->size());
+    CloseHandle(file);
+    return whole;
 }
 
 std::string ReadText(const std::string &path)
 {
     std::string bytes;
-    FILE *file = fopen(path.c_str(), "rb");
-    if (!file)
-        return bytes;
-    char chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, n);
-    fclose(file);
+    ReadText(path, &bytes);
     return bytes;
 }
 
@@ -95,7 +102,8 @@ long long FileSize(const std::string &path)
     return ((long long)data.nFileSizeHigh << 32) | data.nFileSizeLow;
 }
 
-static void ListEntries(const std::string &folder, const std::string &prefix, std::vector<std::string> *lines)
+static void ListEntries(const std::string &folder, const std::string &prefix, DWORD shown,
+                        std::vector<std::string> *lines)
 {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
@@ -105,23 +113,25 @@ static void ListEntries(const std::string &folder, const std::string &prefix, st
         std::string name = found.cFileName;
         if (name == "." || name == "..")
             continue;
-        std::string line = prefix + name + " attributes " + std::to_string(found.dwFileAttributes);
+        char line[80];
+        snprintf(line, sizeof line, " attributes 0x%02lX", (unsigned long)(found.dwFileAttributes & shown));
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            lines->push_back(line);
-            ListEntries(folder + "\\" + name, prefix + name + "\\", lines);
+            lines->push_back(prefix + name + line);
+            ListEntries(folder + "\\" + name, prefix + name + "\\", shown, lines);
             continue;
         }
         std::string bytes = ReadText(folder + "\\" + name);
         unsigned long crc = crc32(0L, (const Bytef *)bytes.data(), (uInt)bytes.size());
-        lines->push_back(line + " bytes " + std::to_string(bytes.size()) + " crc " + std::to_string(crc));
+        lines->push_back(prefix + name + line + " bytes " + std::to_string(bytes.size()) + " crc " +
+                         std::to_string(crc));
     } while (FindNextFileA(search, &found));
     FindClose(search);
 }
 
-std::vector<std::string> Snapshot(const std::string &folder)
+std::vector<std::string> Snapshot(const std::string &folder, DWORD shown)
 {
     std::vector<std::string> lines;
-    ListEntries(folder, "", &lines);
+    ListEntries(folder, "", shown, &lines);
     std::sort(lines.begin(), lines.end());
     return lines;
 }
@@ -156,11 +166,6 @@ void CopyTree(const std::string &from, const std::string &to)
         FindClose(search);
     }
     SetFileAttributesA(to.c_str(), GetFileAttributesA(from.c_str()));
-}
-
-void UseInstallFolder(const std::string &folder)
-{
-    snprintf(g_installFolder, sizeof g_installFolder, "%s", folder.c_str());
 }
 
 HINSTANCE InstallerModule()
