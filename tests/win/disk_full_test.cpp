@@ -3,6 +3,7 @@
 // out of it part-way, leaves the earlier installation as it was. Run through small_disk.sh,
 // which mounts a small file system of its own for the test.
 #include "fake_message_box.h"
+#include "import_hook.h"
 #include "install_window.h"
 #include "install/catalogue.h"
 #include "install/file_ops.h"
@@ -132,7 +133,6 @@ struct DiskFullInstallTest : DiskFullTest {
         before = Snapshot(folder);
         g_shownMessages.clear();
         g_messageReply = nullptr;
-        g_atPosition = nullptr;
     }
     void PlantEarlierInstallation()
     {
@@ -145,7 +145,6 @@ struct DiskFullInstallTest : DiskFullTest {
     void TearDown() override
     {
         g_messageReply = nullptr;
-        g_atPosition = nullptr;
         DestroyWindow(g_hMainDlg);
         g_hMainDlg = NULL;
         DiskFullTest::TearDown();
@@ -212,11 +211,9 @@ TEST_F(DiskFullInstallTest, TooLittleRoomIsFoundBeforeAnyChange)
 // everything set aside comes back.
 TEST_F(DiskFullInstallTest, DiskFilledPartWayPutsEverythingBack)
 {
-    g_atPosition = [&](int position) {
-        if (position == 30)
-            Fill(0);
-    };
+    ASSERT_TRUE(BeforeMaking("layout0.bmp", [&] { Fill(0); }));
     EXPECT_EQ(0, RunInstall());
+    StopWatching();
     EXPECT_TRUE(g_shownMessages.empty());
     DeleteFileA(filler.c_str());
     EXPECT_EQ("", Differences(before, Snapshot(folder)));

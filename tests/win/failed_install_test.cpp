@@ -149,28 +149,30 @@ TEST_F(FailedInstallTest, RetryAfterTheProgramIsClosedInstalls)
 
 TEST_F(FailedInstallTest, FailuresPartWayPutEverythingBack)
 {
+    // The faults come after the checks: as the install makes the file named `after`.
     enum Fault { HELD_OPEN, FOLDER, MOVE_REFUSED };
-    struct { const char *what; Fault fault; const char *name; int position; } cases[] = {
-        { "a program takes a file", HELD_OPEN, "strokes.bin", 25 },
-        { "a folder is made where a file goes", FOLDER, "readings2.bin", 25 },
-        { "a file the user may not replace", MOVE_REFUSED, "wordbase.igb", 0 },
-        { "the last entry fails", HELD_OPEN, "Pendrel.exe", 65 },
-        { "the clean-up fails", MOVE_REFUSED, "learned.dic0101", 0 },
+    struct { const char *what; Fault fault; const char *name; const char *after; } cases[] = {
+        { "a program takes a file", HELD_OPEN, "strokes.bin", "glyphs16.bin" },
+        { "a folder is made where a file goes", FOLDER, "readings2.bin", "glyphs16.bin" },
+        { "a file the user may not replace", MOVE_REFUSED, "wordbase.igb", nullptr },
+        { "the last entry fails", HELD_OPEN, "Pendrel.exe", "wordindex.idx" },
+        { "the clean-up fails", MOVE_REFUSED, "learned.dic0101", nullptr },
     };
     for (const auto &c : cases) {
         HANDLE held = INVALID_HANDLE_VALUE;
-        g_atPosition = [&](int position) {
-            if (position != c.position)
-                return;
-            if (c.fault == FOLDER)
-                CreateDirectoryA(Path(c.name).c_str(), NULL);
-            else
-                held = HoldOpen(c.name);
-        };
+        if (c.after) {
+            ASSERT_TRUE(BeforeMaking(c.after, [&] {
+                if (c.fault == FOLDER)
+                    CreateDirectoryA(Path(c.name).c_str(), NULL);
+                else
+                    held = HoldOpen(c.name);
+            }));
+        }
         if (c.fault == MOVE_REFUSED)
             RefuseChanges(c.name);
         g_shownMessages.clear();
         Install(0);
+        StopWatching();
         AllowChanges();
         if (held != INVALID_HANDLE_VALUE)
             CloseHandle(held);

@@ -94,3 +94,38 @@ void UseOldLine()
     g_ntPlatform = 0;
     HookLookup("MoveFileExA", (void *)NotImplementedMove);
 }
+
+static const char *g_watchedName;
+static std::function<void()> g_beforeMaking;
+static void *g_realCreateFile;
+
+static HANDLE WINAPI WatchingCreateFile(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                        DWORD disposition, DWORD flags, HANDLE templateFile)
+{
+    size_t length = strlen(path), name = g_watchedName ? strlen(g_watchedName) : 0;
+    if (g_beforeMaking && disposition == CREATE_NEW && length > name && path[length - name - 1] == '\\' &&
+        _stricmp(path + length - name, g_watchedName) == 0) {
+        std::function<void()> action = g_beforeMaking;
+        g_beforeMaking = nullptr;
+        action();
+    }
+    return ((HANDLE(WINAPI *)(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE))g_realCreateFile)(
+        path, access, share, security, disposition, flags, templateFile);
+}
+
+int BeforeMaking(const char *name, std::function<void()> action)
+{
+    g_watchedName = name;
+    g_beforeMaking = action;
+    if (!g_realCreateFile)
+        g_realCreateFile = HookImport("kernel32.dll", "CreateFileA", (void *)WatchingCreateFile);
+    return g_realCreateFile != NULL;
+}
+
+void StopWatching()
+{
+    g_beforeMaking = nullptr;
+    if (g_realCreateFile)
+        RestoreImport((void *)WatchingCreateFile, g_realCreateFile);
+    g_realCreateFile = NULL;
+}

@@ -34,7 +34,6 @@ struct RunInstallTest : ::testing::Test {
         snprintf(g_windowsFolder, MAX_PATH, "%s\\", windows.c_str());
         g_hMainDlg = MakeDialogWithProgressBar();
         g_positions.clear();
-        g_atPosition = nullptr;
         g_shownMessages.clear();
         g_messageAnswer = IDOK;
         g_messageReply = nullptr;
@@ -44,7 +43,6 @@ struct RunInstallTest : ::testing::Test {
         g_ntPlatform = savedNt;
         g_displayOk = savedDisplayOk;
         g_interfaceLanguage = savedLanguage;
-        g_atPosition = nullptr;
         g_messageReply = nullptr;
         DestroyWindow(g_hMainDlg);
         g_hMainDlg = NULL;

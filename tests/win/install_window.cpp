@@ -3,15 +3,11 @@
 #include <commctrl.h>
 
 std::vector<int> g_positions;
-std::function<void(int position)> g_atPosition;
 
 static LRESULT CALLBACK ProgressRecorderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == PBM_SETPOS) {
+    if (message == PBM_SETPOS)
         g_positions.push_back((int)wParam);
-        if (g_atPosition)
-            g_atPosition((int)wParam);
-    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
