@@ -1,8 +1,6 @@
-// Start-up's view of the system, and bounded path formatting.
-#include "base/path.h"
+// Start-up's view of the system: the Chinese variant of the default language.
 #include "wizard/environment.h"
 #include <gtest/gtest.h>
-#include <string>
 
 namespace {
 
@@ -16,16 +14,6 @@ TEST(ChineseVariant, FollowsSubLanguageOnlyOnDoubleByteCodePages)
     EXPECT_EQ(0, ChineseVariantFromLanguage(0x0804, 0));
     EXPECT_EQ(0, ChineseVariantFromLanguage(0x0411, 1));   // Japanese
     EXPECT_EQ(0, ChineseVariantFromLanguage(0x0409, 0));
-}
-
-TEST(FormatPath, RefusesWhatDoesNotFitAndLeavesNoPrefix)
-{
-    char path[MAX_PATH];
-    std::string folder(MAX_PATH - 6, 'f');
-    EXPECT_EQ(1, FormatPath(path, "%s\\%s", folder.c_str(), "abcd"));   // 259 characters
-    EXPECT_EQ(MAX_PATH - 1, (int)strlen(path));
-    EXPECT_EQ(0, FormatPath(path, "%s\\%s", folder.c_str(), "abcde"));
-    EXPECT_STREQ("", path);
 }
 
 } // namespace

@@ -109,4 +109,14 @@ TEST(PathCharacters, VolumeRootOfDrivesAndShares)
     }
 }
 
+TEST(FormatPath, RefusesWhatDoesNotFitAndLeavesNoPrefix)
+{
+    char path[MAX_PATH];
+    std::string folder(MAX_PATH - 6, 'f');
+    EXPECT_EQ(1, FormatPath(path, "%s\\%s", folder.c_str(), "abcd"));   // 259 characters
+    EXPECT_EQ(MAX_PATH - 1, (int)strlen(path));
+    EXPECT_EQ(0, FormatPath(path, "%s\\%s", folder.c_str(), "abcde"));
+    EXPECT_STREQ("", path);
+}
+
 } // namespace
