@@ -1,6 +1,7 @@
 // What keeps an install from starting, found before it changes anything, and the question
 // that lets the user clear it and try again.
 #pragma once
+#include "../msgbox/messages.h"
 #include <windows.h>
 
 enum {
@@ -24,3 +25,6 @@ int Problem(InstallProblem *problem, int kind, const char *name);
 
 // Names the problem in a bilingual message with Retry and Cancel. 1 when the user chose Retry.
 int AskToRetry(const InstallProblem *problem);
+
+// The message of a kind of problem; its %s stands for the name, or the kilobytes missing.
+const BilingualText &ProblemText(int kind);

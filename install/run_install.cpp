@@ -10,6 +10,7 @@
 #include "settings.h"
 #include "shortcut_names.h"
 #include "../shell/shell.h"
+#include "../msgbox/messages.h"
 #include "../msgbox/message_box.h"
 #include "../base/path.h"
 #include "../base/state.h"
@@ -46,9 +47,7 @@ static int KeepOldWordBase(void)
         int read = ReadFile(index, &first, 1, &got, NULL) && got == 1;
         CloseHandle(index);
         if (read && (first & 0x80)) {
-            int answer = BiMessageBox("安装目录有老词库。是否安装新词库(会冲掉老词库)?",
-                                      "Old CiKu (Word Base) is detected. Replace it with new CiKu?",
-                                      BIMB_YESNO, g_hMainDlg);
+            int answer = BiMessageBox(kMsgOldWordBase.chinese, kMsgOldWordBase.english, BIMB_YESNO, g_hMainDlg);
             keepOld = answer != IDYES;
         }
     }
@@ -198,7 +197,7 @@ int RunInstall(void)
 {
     unsigned char *buffer = (unsigned char *)malloc(INSTALL_BUFFER_BYTES);
     if (!buffer) {
-        BiMessageBox("内存不够。安装无法继续。", "Memory not enough!", BIMB_OK, g_hMainDlg);
+        BiMessageBox(kMsgNoMemory.chinese, kMsgNoMemory.english, BIMB_OK, g_hMainDlg);
         return 0;
     }
     HWND bar = GetDlgItem(g_hMainDlg, IDC_PROGRESS);

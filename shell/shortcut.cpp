@@ -1,6 +1,7 @@
 // Shortcut files through the shell-link object, and the Start-menu and desktop entries.
 #include "shell.h"
 #include "../base/path.h"
+#include "../msgbox/messages.h"
 #include "../msgbox/message_box.h"
 #include "../base/state.h"
 #include <direct.h>
@@ -88,8 +89,7 @@ static int MakeProgramFolder(const WCHAR *folder)
 
 static void ReportStartMenuFailure(void)
 {
-    BiMessageBox("无法在 Start 菜单中为本程序建立一个条目。很抱歉，只好请您以后自已建立了。",
-                 "Failed to create an entry on Start Menu.", 0, g_hMainDlg);
+    BiMessageBox(kMsgNoStartMenu.chinese, kMsgNoStartMenu.english, 0, g_hMainDlg);
 }
 
 static void ReportFolderFailure(const WCHAR *folder, const char *folderName, int fits)

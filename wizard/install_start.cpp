@@ -4,6 +4,7 @@
 #include "../install/catalogue.h"
 #include "../install/install.h"
 #include "../install/payload_check.h"
+#include "../msgbox/messages.h"
 #include "../msgbox/message_box.h"
 #include "../base/path.h"
 #include "../base/state.h"
@@ -78,11 +79,9 @@ static void ReturnToFolderPage(HWND dialog)
 static void ReportOutcome(HWND dialog, int result)
 {
     if (result)
-        BiMessageBox("祝贺您：安装顺利完成！", "Congratulations! Installation Success!", BIMB_OK, dialog);
+        BiMessageBox(kMsgSuccess.chinese, kMsgSuccess.english, BIMB_OK, dialog);
     else
-        BiMessageBox("安装失败！请检查一下系统后，再重新安装。谢谢！",
-                     "Installation failed. Please check your system (quit all Zelvo applications) and try again.",
-                     BIMB_OK, dialog);
+        BiMessageBox(kMsgFailure.chinese, kMsgFailure.english, BIMB_OK, dialog);
     g_wizardPage = PAGE_QUIT;
 }
 
@@ -98,8 +97,7 @@ void StartInstallation(HWND dialog)
         return;
     }
     if (!EnterInstallFolder()) {
-        BiMessageBox("无法建目录。请检查所列目录是否合法（注意：子目录只能在已存在的目录下建）。",
-                     "Cannot create folder! Please check folder path.", BIMB_OK, dialog);
+        BiMessageBox(kMsgBadFolder.chinese, kMsgBadFolder.english, BIMB_OK, dialog);
         ReturnToFolderPage(dialog);
         return;
     }

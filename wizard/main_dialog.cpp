@@ -1,6 +1,7 @@
 // The main dialog's procedure: initialisation, painting and commands.
 #include "main_dialog.h"
 #include "environment.h"
+#include "../msgbox/messages.h"
 #include "../msgbox/message_box.h"
 #include "../base/state.h"
 #include "../render/control_names.h"
@@ -78,7 +79,7 @@ static void OnNext(HWND dialog)
     case PAGE_DISPLAY_CHECK:
         g_displayOk = IsDlgButtonChecked(dialog, IDC_DISPLAY_OK) == BST_CHECKED;
         if (!g_displayOk && IsDlgButtonChecked(dialog, IDC_DISPLAY_NO) != BST_CHECKED) {
-            BiMessageBox("请您回答提问.", "Please select a choice.", BIMB_OK, dialog);
+            BiMessageBox(kMsgChoose.chinese, kMsgChoose.english, BIMB_OK, dialog);
             break;
         }
         CheckDlgButton(dialog, IDC_LICENCE_ENGLISH, BST_CHECKED);

@@ -1,5 +1,6 @@
 // Page switching: which controls each page shows, and the licence texts.
 #include "main_dialog.h"
+#include "../msgbox/messages.h"
 #include "../msgbox/message_box.h"
 #include "../render/control_names.h"
 #include "../render/owner_draw.h"
@@ -62,7 +63,7 @@ static int LoadLicences(HWND dialog)
     if (!buffer || !chinese) {
         free(buffer);
         free(chinese);
-        BiMessageBox("内存不够。安装无法继续。", "Memory not enough!", BIMB_OK, g_hMainDlg);
+        BiMessageBox(kMsgNoMemory.chinese, kMsgNoMemory.english, BIMB_OK, g_hMainDlg);
         return 0;
     }
     // Each text on its own: a damaged one leaves its control empty, not the other's.

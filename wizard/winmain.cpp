@@ -3,6 +3,7 @@
 #include "environment.h"
 #include "main_dialog.h"
 #include "single_instance.h"
+#include "../msgbox/messages.h"
 #include "../msgbox/message_box.h"
 #include "../base/state.h"
 #include "../base/system_dlls.h"
@@ -71,7 +72,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     case ATLAS_LOADED:
         break;
     case ATLAS_NO_MEMORY:
-        BiMessageBox("内存不够。安装无法继续。", "Memory not enough!", BIMB_OK, NULL);
+        BiMessageBox(kMsgNoMemory.chinese, kMsgNoMemory.english, BIMB_OK, NULL);
         Teardown();
         return EXIT_START_FAILED;
     case ATLAS_BAD_DATA:
@@ -84,8 +85,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 
     // After the glyph atlas, which the message needs; before anything is changed.
     if (!ClaimSingleInstance()) {
-        BiMessageBox("安装程序已在运行。请先完成或关闭它。",
-                     "Pendrel Setup is already running. Finish or close it first.", BIMB_OK, NULL);
+        BiMessageBox(kMsgAlreadyRunning.chinese, kMsgAlreadyRunning.english, BIMB_OK, NULL);
         Teardown();
         return EXIT_START_FAILED;
     }

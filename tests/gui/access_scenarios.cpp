@@ -367,7 +367,7 @@ void ScenarioKeyboard()
               [&] { return (int)Query(Control(IDC_LANGUAGE), CB_GETCURSEL, 0, 0) != before; });
     TabTo(IDC_NEXT, 8);
     Type(VK_RETURN);
-    HWND box = ExpectMessage(kMsgSuccess, IDOK, INSTALL_MS);
+    HWND box = ExpectMessage(kMsgSuccess.english, IDOK, INSTALL_MS);
     (void)box;
     Type(VK_RETURN);
     WaitForCleanExit();

@@ -5,6 +5,7 @@
 #include "driver.h"
 #include "scenarios.h"
 #include "install/catalogue.h"
+#include "install/problem.h"
 #include <shlobj.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,18 +15,22 @@
 
 
 static const char kDamagedExe[] = "pdfault_damaged.exe";
-static const char kMsgNoRoom[] = "Not enough disk space: * KB more needed. Free some and press Retry, or Cancel to give up.";
-static const char kMsgAlreadyRunning[] = "Pendrel Setup is already running. Finish or close it first.";
+// A problem message as the installer words it, with `detail` for its %s.
+static std::string ProblemMessage(int kind, const char *detail)
+{
+    char text[512];
+    snprintf(text, sizeof text, ProblemText(kind).english, detail);
+    return text;
+}
 
-// The problem message for a file in use, or for a folder where a file goes.
 static std::string InUseMessage(const char *name)
 {
-    return std::string(name) + " is in use or locked. Quit all Zelvo applications and press Retry, or Cancel to give up.";
+    return ProblemMessage(PROBLEM_IN_USE, name);
 }
 
 static std::string FolderMessage(const char *name)
 {
-    return std::string("A folder ") + name + " stands where a file must go. Move it and press Retry, or Cancel to give up.";
+    return ProblemMessage(PROBLEM_FOLDER_IN_THE_WAY, name);
 }
 
 static const CatalogueEntry &Entry(const char *name)
@@ -132,7 +137,7 @@ static void RefusedInstall(const std::string &folder)
     GoToLicence(IDC_DISPLAY_OK);
     GoToLanguage();
     Click(IDC_NEXT);
-    AnswerMessage(kMsgFailure, IDOK, INSTALL_MS);
+    AnswerMessage(kMsgFailure.english, IDOK, INSTALL_MS);
     WaitForCleanExit();
 }
 
@@ -260,10 +265,10 @@ void ScenarioFilesInTheWay()
     };
     static const Run kRuns[] = {
         { { { "samecode.dic", PROTECTED }, { "ranking.dic", PROTECTED }, { "wordshape.idx", PROTECTED },
-            { "lexdata.bin", HELD_OPEN } }, kMsgSuccess, "" },
-        { { { "hints.txt", FOLDER } }, kMsgSuccess, "" },
-        { { { "syllables.dic", HELD_OPEN } }, kMsgFailure, InUseMessage("syllables.dic") },
-        { { { "charlist.dic", FOLDER } }, kMsgFailure, FolderMessage("charlist.dic") },
+            { "lexdata.bin", HELD_OPEN } }, kMsgSuccess.english, "" },
+        { { { "hints.txt", FOLDER } }, kMsgSuccess.english, "" },
+        { { { "syllables.dic", HELD_OPEN } }, kMsgFailure.english, InUseMessage("syllables.dic") },
+        { { { "charlist.dic", FOLDER } }, kMsgFailure.english, FolderMessage("charlist.dic") },
     };
     const std::string kOld = "the user's old copy";
     for (const Run &run : kRuns) {
@@ -319,7 +324,7 @@ void ScenarioFilesInTheWay()
                 Fail("%s: the file held open was changed", c.name);
             }
         }
-        if (run.message == kMsgSuccess) {
+        if (run.message == kMsgSuccess.english) {
             if (!Exists(folder + "\\Pendrel.exe") || ReadWholeFile(folder + "\\Pendrel.exe") != PayloadFile(109))
                 Fail("the install went on but did not finish");
         } else if (Exists(folder + "\\Pendrel.exe")) {
@@ -336,12 +341,12 @@ static void InstallOver(const std::string &folder, int reply)
     GoToLicence(IDC_DISPLAY_NO);
     GoToLanguage();
     Click(IDC_NEXT);
-    HWND box = ExpectMessage(kMsgOldWordBase, IDYES, INSTALL_MS);
+    HWND box = ExpectMessage(kMsgOldWordBase.english, IDYES, INSTALL_MS);
     if (reply == IDCANCEL)
         CloseMessage(box);
     else
         Answer(box, reply);
-    AnswerMessage(kMsgSuccess, IDOK, INSTALL_MS);
+    AnswerMessage(kMsgSuccess.english, IDOK, INSTALL_MS);
     WaitForCleanExit();
 }
 
@@ -450,10 +455,10 @@ void ScenarioDiskFull()
     GoToLicence(IDC_DISPLAY_OK);
     GoToLanguage();
     Click(IDC_NEXT);
-    AnswerMessage(kMsgOldWordBase, IDNO, INSTALL_MS);
-    AnswerMessage(kMsgNoRoom, IDRETRY, INSTALL_MS);
-    AnswerMessage(kMsgNoRoom, IDCANCEL, INSTALL_MS);
-    AnswerMessage(kMsgFailure, IDOK, INSTALL_MS);
+    AnswerMessage(kMsgOldWordBase.english, IDNO, INSTALL_MS);
+    AnswerMessage(ProblemMessage(PROBLEM_NO_ROOM, "*").c_str(), IDRETRY, INSTALL_MS);
+    AnswerMessage(ProblemMessage(PROBLEM_NO_ROOM, "*").c_str(), IDCANCEL, INSTALL_MS);
+    AnswerMessage(kMsgFailure.english, IDOK, INSTALL_MS);
     WaitForCleanExit();
 
     if (SnapshotText(folder) != before)
@@ -486,7 +491,7 @@ void ScenarioReinstallHeldOpen()
         GoToLicence(IDC_DISPLAY_OK);
         GoToLanguage();
         Click(IDC_NEXT);
-        AnswerMessage(kMsgOldWordBase, IDYES, INSTALL_MS);
+        AnswerMessage(kMsgOldWordBase.english, IDYES, INSTALL_MS);
         HWND box = ExpectMessage(message.c_str(), IDRETRY, INSTALL_MS);
         if (SnapshotText(folder) != before)
             Fail("the folder changed before the program was closed:\n%s\nnow:\n%s", before.c_str(),
@@ -494,7 +499,7 @@ void ScenarioReinstallHeldOpen()
         if (giveUp) {
             Answer(box, IDCANCEL);
             CloseHandle(held);
-            AnswerMessage(kMsgFailure, IDOK, INSTALL_MS);
+            AnswerMessage(kMsgFailure.english, IDOK, INSTALL_MS);
             WaitForCleanExit();
             if (SnapshotText(folder) != before)
                 Fail("giving up changed the earlier installation");
@@ -504,7 +509,7 @@ void ScenarioReinstallHeldOpen()
         box = ExpectMessage(message.c_str(), IDRETRY, INSTALL_MS);
         CloseHandle(held);
         Answer(box, IDRETRY);
-        AnswerMessage(kMsgSuccess, IDOK, INSTALL_MS);
+        AnswerMessage(kMsgSuccess.english, IDOK, INSTALL_MS);
         WaitForCleanExit();
     }
     CheckInstalled(folder, '0', UI_ENGLISH, true);
@@ -515,7 +520,7 @@ void ScenarioSecondCopy()
 {
     std::string folder = FreshFolder("second_copy");
     StartWizard();
-    DWORD code = RunSecondCopy(kMsgAlreadyRunning);
+    DWORD code = RunSecondCopy(kMsgAlreadyRunning.english);
     if (code != 1)
         Fail("the second copy ended with code %lu, expected 1", (unsigned long)code);
     GoToDisplayCheck(folder);

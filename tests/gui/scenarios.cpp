@@ -7,12 +7,6 @@
 #include <string.h>
 
 
-static const char kMsgChoose[] = "Please select a choice.";
-extern const char kMsgBadFolder[] = "Cannot create folder! Please check folder path.";
-extern const char kMsgOldWordBase[] = "Old CiKu (Word Base) is detected. Replace it with new CiKu?";
-extern const char kMsgSuccess[] = "Congratulations! Installation Success!";
-extern const char kMsgFailure[] =
-    "Installation failed. Please check your system (quit all Zelvo applications) and try again.";
 // The installer waits until five whole wall-clock seconds have passed, so at least four real ones.
 static const DWORD kInstallFloorMs = 4000;
 
@@ -119,8 +113,8 @@ void InstallAndFinish(int reply)
     DWORD start = GetTickCount();
     Click(IDC_NEXT);
     if (reply)
-        AnswerMessage(kMsgOldWordBase, reply, INSTALL_MS);
-    HWND box = ExpectMessage(kMsgSuccess, IDOK, INSTALL_MS);
+        AnswerMessage(kMsgOldWordBase.english, reply, INSTALL_MS);
+    HWND box = ExpectMessage(kMsgSuccess.english, IDOK, INSTALL_MS);
     DWORD elapsed = GetTickCount() - start;
     if (elapsed < kInstallFloorMs)
         Fail("result message after %lu ms; the install must take at least %lu", (unsigned long)elapsed,
@@ -245,7 +239,7 @@ static void ScenarioUnanswered()
     StartWizard();
     GoToDisplayCheck(folder);
     Click(IDC_NEXT);
-    AnswerMessage(kMsgChoose, IDOK, STATE_MS);
+    AnswerMessage(kMsgChoose.english, IDOK, STATE_MS);
     WaitForPage(1);
     if (CheckState(IDC_DISPLAY_OK) != BST_UNCHECKED || CheckState(IDC_DISPLAY_NO) != BST_UNCHECKED)
         Fail("the refused Next changed the display-check answers");
@@ -332,7 +326,7 @@ void RefuseFolder(const std::string &folder)
     GoToLicence(IDC_DISPLAY_OK);
     GoToLanguage();
     Click(IDC_NEXT);
-    AnswerMessage(kMsgBadFolder, IDOK, INSTALL_MS);
+    AnswerMessage(kMsgBadFolder.english, IDOK, INSTALL_MS);
     WaitForPage(0);
     if (!IsShown(IDC_NEXT) || !IsShown(IDCANCEL))
         Fail("Next or Cancel hidden after the folder message");

@@ -3,11 +3,8 @@
 #include <windows.h>
 #include <string>
 
-// The English text of the installer's messages.
-extern const char kMsgBadFolder[];
-extern const char kMsgOldWordBase[];
-extern const char kMsgSuccess[];
-extern const char kMsgFailure[];
+// The installer's messages (their English texts, msgbox/messages.h).
+#include "msgbox/messages.h"
 // Language values as the installer records them.
 enum { UI_ENGLISH = 0, UI_SIMPLIFIED = 1, UI_TRADITIONAL = 2 };
 

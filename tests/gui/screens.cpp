@@ -59,7 +59,6 @@ static const Screen kScreens[] = {
     { "installing", ON_WIZARD, Ids({ kLeftColumn, kPageLanguage, { IDC_PROGRESS } }), kWizardLabels },
 };
 
-static const char kMsgChoose[] = "Please select a choice.";
 enum { LIST_ITEM_HEIGHT = 23 };
 
 static const char *g_screenshotFolder;      // NULL: compare only
@@ -184,7 +183,7 @@ void ScenarioScreens()
     CheckWizardScreen(SCREEN_DISPLAY_CHECK);
 
     Click(IDC_NEXT);
-    HWND box = ExpectMessage(kMsgChoose, IDOK, STATE_MS);
+    HWND box = ExpectMessage(kMsgChoose.english, IDOK, STATE_MS);
     CheckScreen(box, kScreens[SCREEN_MESSAGE]);
     Answer(box, IDOK);
 
@@ -211,7 +210,7 @@ void ScenarioScreens()
     Settle(800);
     CheckScreen(WizardDialog(), kScreens[SCREEN_INSTALLING]);
 
-    box = ExpectMessage(kMsgSuccess, IDOK, INSTALL_MS);
+    box = ExpectMessage(kMsgSuccess.english, IDOK, INSTALL_MS);
     Settle(300);
     CheckScreen(box, kScreens[SCREEN_MESSAGE]);
     Answer(box, IDOK);
