@@ -24,6 +24,25 @@ std::string MakeTestFolder()
     }
 }
 
+int ForEachEntry(const std::string &folder,
+                 const std::function<void(const std::string &name, const WIN32_FIND_DATAA &found)> &visit)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    int entries = 0;
+    do {
+        std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        entries++;
+        visit(name, found);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return entries;
+}
+
 bool RemoveTree(const std::string &path)
 {
     DWORD attributes = GetFileAttributesA(path.c_str());
@@ -36,16 +55,7 @@ bool RemoveTree(const std::string &path)
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return DeleteFileA(path.c_str()) != 0;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName;
-            if (name != "." && name != "..")
-                RemoveTree(path + "\\" + name);
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
+    ForEachEntry(path, [&](const std::string &name, const WIN32_FIND_DATAA &) { RemoveTree(path + "\\" + name); });
     return RemoveDirectoryA(path.c_str()) != 0;
 }
 
@@ -105,27 +115,19 @@ long long FileSize(const std::string &path)
 static void ListEntries(const std::string &folder, const std::string &prefix, DWORD shown,
                         std::vector<std::string> *lines)
 {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
+    ForEachEntry(folder, [&](const std::string &name, const WIN32_FIND_DATAA &found) {
         char line[80];
         snprintf(line, sizeof line, " attributes 0x%02lX", (unsigned long)(found.dwFileAttributes & shown));
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             lines->push_back(prefix + name + line);
             ListEntries(folder + "\\" + name, prefix + name + "\\", shown, lines);
-            continue;
+            return;
         }
         std::string bytes = ReadText(folder + "\\" + name);
         unsigned long crc = crc32(0L, (const Bytef *)bytes.data(), (uInt)bytes.size());
         lines->push_back(prefix + name + line + " bytes " + std::to_string(bytes.size()) + " crc " +
                          std::to_string(crc));
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    });
 }
 
 std::vector<std::string> Snapshot(const std::string &folder, DWORD shown)
@@ -151,20 +153,12 @@ std::string Differences(const std::vector<std::string> &was, const std::vector<s
 void CopyTree(const std::string &from, const std::string &to)
 {
     CreateDirectoryA(to.c_str(), NULL);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                CopyTree(from + "\\" + name, to + "\\" + name);
-            else
-                CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE);
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
+    ForEachEntry(from, [&](const std::string &name, const WIN32_FIND_DATAA &found) {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            CopyTree(from + "\\" + name, to + "\\" + name);
+        else
+            CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE);
+    });
     SetFileAttributesA(to.c_str(), GetFileAttributesA(from.c_str()));
 }
 

@@ -3,6 +3,7 @@
 // and the built installers loaded as data.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@ const DWORD RO_HIDDEN = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
 // PENDREL_TEST_TEMP where that names a folder (one in memory, where the many installs of
 // the tests cost no disk writes).
 std::string MakeTestFolder();
+// Calls visit with each entry directly inside folder ("." and ".." left out), its name and
+// what the system found of it. The number of entries.
+int ForEachEntry(const std::string &folder,
+                 const std::function<void(const std::string &name, const WIN32_FIND_DATAA &found)> &visit);
+
 // Deletes a file, or a folder and everything in it, read-only and hidden files included; a
 // link in it is removed, never followed. true when nothing of it is left.
 bool RemoveTree(const std::string &path);

@@ -55,23 +55,15 @@ struct FoundLink {
 static void CollectLinks(const std::string &folder, bool onDesktop, bool inProgramFolder,
                          std::vector<FoundLink> &links)
 {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::string name = found.cFileName;
+    ForEachEntry(folder, [&](const std::string &name, const WIN32_FIND_DATAA &found) {
         std::string path = folder + "\\" + name;
-        if (name == "." || name == "..")
-            continue;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (!onDesktop && !inProgramFolder)
                 CollectLinks(path, false, true, links);
         } else if (EndsWith(name, ".lnk")) {
             links.push_back({ path, inProgramFolder ? folder : "", ReadLink(path), onDesktop });
         }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    });
 }
 
 // The shortcuts in the Programs folder (and its program folders) and on the desktop whose

@@ -40,16 +40,9 @@ void WriteWholeFile(const std::string &path, const std::string &content)
 static int CountEntries(const std::string &folder, bool folders)
 {
     int count = 0;
-    WIN32_FIND_DATAA entry;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE)
-        return 0;
-    do {
-        bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (isFolder == folders && strcmp(entry.cFileName, ".") != 0 && strcmp(entry.cFileName, "..") != 0)
-            ++count;
-    } while (FindNextFileA(find, &entry));
-    FindClose(find);
+    ForEachEntry(folder, [&](const std::string &, const WIN32_FIND_DATAA &found) {
+        count += ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == folders;
+    });
     return count;
 }
 

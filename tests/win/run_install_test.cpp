@@ -235,14 +235,9 @@ TEST_F(RunInstallTest, OverlongInstallFolderWritesNothing)
     ASSERT_TRUE(Exists(deep));
     UseInstallFolder(deep);
     Install(0);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((deep + "\\*").c_str(), &found);
-    int entries = 0;
-    if (search != INVALID_HANDLE_VALUE) {
-        do entries++; while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    EXPECT_EQ(2, entries) << "only . and .. should be there";
+    EXPECT_TRUE(Exists(deep));
+    EXPECT_EQ(0, ForEachEntry(deep, [](const std::string &, const WIN32_FIND_DATAA &) {}))
+        << "the folder should be empty";
 }
 
 } // namespace
