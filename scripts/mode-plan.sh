@@ -1,5 +1,6 @@
 # Where this host runs the shipped PE32's tests, decided from what the host has; sourced by
-# host-mode.sh and setup-deps.sh, and checked case by case by tests/host/mode_plan_test.sh.
+# pe32.sh (which decides) and setup-deps.sh (which installs what that mode needs), and
+# checked case by case by tests/host/mode_plan_test.sh.
 # The PE32 always runs in the project's own 32-bit Debian root, never under the host's Wine:
 #   chroot  the kernel runs i386 programs: the root is entered by chroot (needs root) and
 #           the whole PE32 suite runs there at native speed
@@ -9,7 +10,8 @@
 #   fail    a root host whose kernel runs i386 programs lacks what the chroot needs: the
 #           test command stops with the reason rather than skip the PE32 suite
 #
-# plan_mode reads these variables and sets `mode` and `reason`:
+# gather_host_facts sets, and plan_mode reads, these variables; plan_mode sets `mode` and
+# `reason`:
 #   win64_only, force_guest  1 when PENDREL_WIN64_ONLY=1 / PENDREL_FORCE_GUEST=1
 #   kernel                   yes, no or unknown: whether the kernel runs i386 programs
 #   kernel_said              the kernel probe's own line, for the reason
@@ -47,4 +49,26 @@ plan_mode() {
     else
         mode=64 reason="$why, and debootstrap is not installed to make the 32-bit root"
     fi
+}
+
+# What this host has, gathered once for the decision and for the set-up. The kernel is
+# probed from FOLDER first (see kernel-runs-i386.sh), and only when a forced mode leaves the
+# answer to matter. Needs i386-root/common.sh sourced, for where a cached root lives.
+gather_host_facts() {
+    local here
+    here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+    flag() { "$@" >/dev/null 2>&1 && echo 1 || echo 0; }
+    win64_only=0 force_guest=0
+    [ "${PENDREL_WIN64_ONLY:-0}" != 1 ] || win64_only=1
+    [ "${PENDREL_FORCE_GUEST:-0}" != 1 ] || force_guest=1
+    kernel=unknown kernel_said="the kernel probe was not needed"
+    if [ $win64_only = 0 ] && [ $force_guest = 0 ]; then
+        kernel_said=$("$here/kernel-runs-i386.sh" "$@")
+        case $? in 0) kernel=yes ;; 1) kernel=no ;; esac
+    fi
+    is_root=$([ "$(id -u)" = 0 ] && echo 1 || echo 0)
+    have_debootstrap=$(flag command -v debootstrap)
+    have_qemu=$(flag command -v qemu-system-i386)
+    cached_chroot=$(flag test -f "$(root_path chroot)/.ready")
+    cached_qemu=$(flag test -f "$(root_path qemu)/.ready")
 }

@@ -16,7 +16,6 @@ need_pkgs=(cmake make g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-i686
            mingw-w64-x86-64-dev libz-mingw-w64-dev zlib1g-dev libgtest-dev googletest
            wine wine64 xvfb xauth unifont locales liblnk-utils fonts-arphic-uming
            osslsigncode openssl dpkg-dev libzopfli-dev)
-need_locales=(en_US.UTF-8 zh_CN.UTF-8 zh_TW.UTF-8 zh_HK.UTF-8 ja_JP.UTF-8)
 # The 32-bit root: debootstrap checks it against the archive keyring; an emulated guest
 # also needs qemu, and the kernel modules and initramfs are assembled with kmod and cpio.
 root_pkgs=(debootstrap debian-archive-keyring)
@@ -29,16 +28,9 @@ browser_pkgs=(chromium)
 installed() { dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -q '^install ok installed$'; }
 
 # The mode the host will be in once these tools are installed.
+. "$here/i386-root/common.sh"
 . "$here/mode-plan.sh"
-win64_only=0 force_guest=0
-[ "${PENDREL_WIN64_ONLY:-0}" != 1 ] || win64_only=1
-[ "${PENDREL_FORCE_GUEST:-0}" != 1 ] || force_guest=1
-kernel=unknown kernel_said="the kernel probe was not needed"
-if [ $win64_only = 0 ] && [ $force_guest = 0 ]; then
-    kernel_said=$("$here/kernel-runs-i386.sh")
-    case $? in 0) kernel=yes ;; 1) kernel=no ;; esac
-fi
-is_root=$([ "$(id -u)" = 0 ] && echo 1 || echo 0)
+gather_host_facts
 have_debootstrap=1 have_qemu=1 cached_chroot=0 cached_qemu=0
 plan_mode
 case $mode in
@@ -88,9 +80,10 @@ if [ ${#missing[@]} -gt 0 ] || [ $want_src = 1 ]; then
 fi
 
 # Wine takes its code page from the locale; a locale that is not generated falls back
-# to English without a word, so the Chinese tests would silently test nothing.
+# to English without a word, so the Chinese tests would silently test nothing. The 64-bit
+# suite on this host sets the same locales as the PE32 suite in the root.
 gen=0
-for l in "${need_locales[@]}"; do
+for l in "${root_locales[@]}"; do
     locale -a 2>/dev/null | grep -qix "${l/UTF-8/utf8}" && continue
     grep -q "^$l UTF-8" /etc/locale.gen 2>/dev/null || echo "$l UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
     gen=1

@@ -3,7 +3,7 @@
 # display, the address printed, the wizard's first page in a real (headless) browser at that
 # address, and nothing of the run left afterwards, whether Escape typed in the browser ends
 # the wizard or Ctrl+C ends the run. The host's own mode, and the 64-bit build's course too
-# where the host runs the PE32 (scripts/run-wizard.sh has both).
+# where the host runs the PE32 (scripts/pe32.sh run has both).
 #   headless_run_test.sh TOP BUILD_DIR
 set -u
 top=$1
@@ -12,8 +12,7 @@ skip() { echo "skipped: $*"; exit 77; }
 for tool in chromium x11vnc websockify Xvfb python3; do
     command -v $tool >/dev/null || skip "$tool is not installed (make test installs it)"
 done
-[ -f "$build/mode" ] || skip "no test mode decided yet (scripts/host-mode.sh)"
-mode=$(sed -n 's/^PENDREL_MODE=//p' "$build/mode")
+mode=$("$top/scripts/pe32.sh" which "$build" 2>/dev/null) || skip "no test mode decided yet (make mode)"
 for exe in "$build/win64/dist/PendrelSetup.exe" $([ "$mode" != chroot ] || echo "$top/dist/PendrelSetup.exe"); do
     [ -f "$exe" ] || skip "$exe is not built yet"
 done
@@ -26,12 +25,13 @@ fail() {
     exit 1
 }
 
-# run_once MODE_FILE escape|interrupt
+# run_once own|64 escape|interrupt: the course the mode takes, or the 64-bit build's
 run_once() {
-    local mode_file=$1 how=$2 address= status
+    local course=$1 how=$2 address= status only64=0
+    [ "$course" = own ] || only64=1
     # A port of this run's own, so that a user's `make run` beside it is left alone.
     local port=$((16000 + $$ % 1000))
-    env -u DISPLAY -u XAUTHORITY PENDREL_VNC_PORT=$port setsid "$top/scripts/run-wizard.sh" "$mode_file" "$build" \
+    env -u DISPLAY -u XAUTHORITY PENDREL_VNC_PORT=$port PENDREL_WIN64_ONLY=$only64 setsid "$top/scripts/pe32.sh" run "$build" \
         >"$work/log" 2>&1 &
     session=$!
     for _ in $(seq 300); do
@@ -64,14 +64,11 @@ run_once() {
     [ -z "$left" ] || fail "left running after $how: $left"
     ! pgrep -f "websockify.*:$port " >/dev/null || fail "websockify still listens on $port after $how"
     session=
-    echo "$(sed -n 's/^PENDREL_MODE=//p' "$mode_file") mode, $how: the first page shown, nothing left running"
+    echo "mode $mode, $([ $only64 = 0 ] || echo "the 64-bit build, ")$how: the first page shown, nothing left running"
 }
 
-run_once "$build/mode" escape
-if [ "$mode" = chroot ]; then
-    printf 'PENDREL_MODE=64\nPENDREL_SKIP32=%s\n' "this test also runs the 64-bit build's course" >"$work/mode64"
-    run_once "$work/mode64" escape
-fi
-run_once "$build/mode" interrupt
+run_once own escape
+[ "$mode" != chroot ] || run_once 64 escape
+run_once own interrupt
 rm -rf "$work"
 echo "PASS headless run"

@@ -44,5 +44,28 @@ row 0   0     no      1    0   1    0   0  : 64     "debootstrap is not installe
 row 0   0     no      1    1   0    0   1  : 64     "qemu-system-i386 is not installed"
 row 0   0     unknown 0    0   0    1   1  : 64     "qemu-system-i386 is not installed"
 
+
+# The decision as the build meets it, through scripts/pe32.sh, on this host: a forced mode 64
+# written and handed to the configure step; and, with no root cached and no debootstrap, a
+# root host whose kernel runs i386 programs refused with no mode written.
+pe32=$(dirname "$0")/../../scripts/pe32.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+check() { "$@" || { echo "FAIL: $*"; failed=1; }; }
+PENDREL_WIN64_ONLY=1 "$pe32" mode "$work/b" >/dev/null
+check [ "$("$pe32" which "$work/b")" = 64 ]
+mkdir "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@"\n' >"$work/bin/cmake"
+chmod +x "$work/bin/cmake"
+check grep -qx -- '-DPENDREL_SKIP_REASON=PENDREL_WIN64_ONLY=1 asks for the 64-bit mode' \
+    <(PATH=$work/bin:$PATH "$pe32" configure "$work/b" -S .)
+if [ "$(id -u)" = 0 ] && "$(dirname "$0")/../../scripts/kernel-runs-i386.sh" "$work" >/dev/null; then
+    check [ "$(PENDREL_ROOT_CACHE=$work/cache PATH=/usr/bin:/bin "$pe32" mode "$work/c" 2>&1)" != "" ]
+    check [ ! -e "$work/c/mode" ]
+    ! "$pe32" which "$work/c" 2>/dev/null || { echo "FAIL: a mode read where none was decided"; failed=1; }
+else
+    echo "not run here: the refusal of a root host whose kernel runs i386 programs (this host is not one)"
+fi
+
 [ $failed = 0 ] && echo "every host kind gets its mode"
 exit $failed
