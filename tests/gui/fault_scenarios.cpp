@@ -64,9 +64,9 @@ static DWORD CatalogueProtection(const CatalogueEntry &entry)
 // The installer's own module, read as data: the payload items as built.
 static HMODULE Installer()
 {
-    static HMODULE module = LoadLibraryExA("PendrelSetup.exe", NULL, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE module = InstallerModule();
     if (!module)
-        Fail("cannot read PendrelSetup.exe as data (error %lu)", (unsigned long)GetLastError());
+        Fail("cannot read PendrelSetup.exe as data");
     return module;
 }
 
