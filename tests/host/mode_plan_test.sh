@@ -60,8 +60,9 @@ chmod +x "$work/bin/cmake"
 check grep -qx -- '-DPENDREL_SKIP_REASON=PENDREL_WIN64_ONLY=1 asks for the 64-bit mode' \
     <(PATH=$work/bin:$PATH "$pe32" configure "$work/b" -S .)
 if [ "$(id -u)" = 0 ] && "$(dirname "$0")/../../scripts/kernel-runs-i386.sh" "$work" >/dev/null; then
-    check [ "$(env -u PENDREL_FORCE_GUEST -u PENDREL_WIN64_ONLY PENDREL_ROOT_CACHE="$work/cache" PATH=/usr/bin:/bin \
-        "$pe32" mode "$work/c" 2>&1)" != "" ]
+    said=$(env -u PENDREL_FORCE_GUEST -u PENDREL_WIN64_ONLY PENDREL_ROOT_CACHE="$work/cache" PATH=/usr/bin:/bin \
+        "$pe32" mode "$work/c" 2>&1)
+    check grep -q "cannot run here.*debootstrap is not installed" <<<"$said"
     check [ ! -e "$work/c/mode" ]
     ! "$pe32" which "$work/c" 2>/dev/null || { echo "FAIL: a mode read where none was decided"; failed=1; }
 else
