@@ -97,7 +97,7 @@ run: dist dist64
 # the shipped PE32's size over its payload.
 bench: build build64
 	@$(PE32) bench $(B)
-	@PENDREL_EXE=$(abspath dist/PendrelSetup.exe) $(HOST)/image_tests \
+	@PENDREL_EXE=$(abspath dist/PendrelSetup.exe) $(HOST)/tests/image/image_tests \
 	    --gtest_filter='*AddsAtMost100KiB*:*NineTenthsOfZlibLevel9*' | grep '^image_overhead=\|^image_size_ratio='
 	@echo "image: dist/PendrelSetup.exe (the shipped PE32)"
 
