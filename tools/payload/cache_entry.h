@@ -1,6 +1,6 @@
 // One compressed item as the item cache keeps it: the stream with what it was made from.
 #pragma once
-#include "payload/sample_content.h"
+#include "payload/bytes.h"
 #include <string>
 
 Bytes MakeCacheEntry(const std::string &identity, const Bytes &plain, const Bytes &packed);

@@ -3,7 +3,7 @@
 // file is compressed again. Several builds may use it at once: entries appear whole or not
 // at all, and every entry is checked before it is used.
 #pragma once
-#include "payload/sample_content.h"
+#include "payload/bytes.h"
 #include <string>
 
 // True with the stream when the cache holds a sound entry for these bytes and settings.

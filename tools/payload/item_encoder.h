@@ -1,7 +1,7 @@
 // The encoders a payload item can be written with. Both write one zlib stream that the
 // installer's one-shot inflate reads; they differ only in size and build time.
 #pragma once
-#include "payload/sample_content.h"
+#include "payload/bytes.h"
 #include <string>
 
 enum ItemEncoder {

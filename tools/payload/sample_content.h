@@ -1,10 +1,8 @@
 // Sample product files for the payload: well-formed files of each catalogue kind,
 // deterministic, exactly as long as the catalogue says.
 #pragma once
+#include "payload/bytes.h"
 #include <string>
-#include <vector>
-
-typedef std::vector<unsigned char> Bytes;
 
 // One value per "kind" column of payload/sample_rows.h (prefixed SAMPLE_).
 enum SampleKind {
