@@ -1,4 +1,5 @@
-// Sample payload files: exact sizes and repeatability for every row, data files, programs.
+// Sample payload files: exact sizes and repeatability for every row, how each kind
+// compresses, the word index's mark, programs.
 #include "payload/catalogue_host.h"
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -32,17 +33,17 @@ Bytes MinimalPeStub()
     return stub;
 }
 
-double CompressedShare(const unsigned char *data, size_t size)
+size_t PackedSize(const Bytes &data)
 {
-    uLongf packedSize = compressBound(size);
+    uLongf packedSize = compressBound(data.size());
     Bytes packed(packedSize);
-    EXPECT_EQ(Z_OK, compress2(packed.data(), &packedSize, data, size, 9));
-    return (double)packedSize / size;
+    EXPECT_EQ(Z_OK, compress2(packed.data(), &packedSize, data.data(), data.size(), 9));
+    return packedSize;
 }
 
 SampleSpec ExeSpec(unsigned bytes)
 {
-    SampleSpec sample = { 0, 900, "Test.exe", SAMPLE_EXE, 0, 0, 0, bytes };
+    SampleSpec sample = { 0, 900, "Test.exe", SAMPLE_EXE, bytes };
     return sample;
 }
 
@@ -77,7 +78,41 @@ TEST(SampleContent, AtlasIsLeftToTheAtlasBuilder)
     }
 }
 
-TEST(SampleContent, DataStartsWithTopBitAndCompressesLikeRealData)
+// What the build's encoder made of the files each kind stands for, against their plain
+// size. zlib at level 9, quicker, packs the filler up to a fifth worse than that.
+TEST(SampleContent, EachKindCompressesLikeTheFilesItStandsFor)
+{
+    const struct {
+        SampleKind kind;
+        double share;
+    } kinds[] = {
+        { SAMPLE_DATA, 0.433 },        { SAMPLE_CHAR_TABLE, 0.428 }, { SAMPLE_WORD_LIST, 0.271 },
+        { SAMPLE_HINTS, 0.111 },       { SAMPLE_CODE_TABLE, 0.928 }, { SAMPLE_HTML, 0.141 },
+        { SAMPLE_BMP_PALETTE, 0.0091 }, { SAMPLE_BMP_RGB, 0.038 },   { SAMPLE_PNG, 0.116 },
+    };
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.kind);
+        size_t plain = 0, packed = 0;
+        for (const SampleSpec &sample : kSampleCatalogue) {
+            if (sample.kind != k.kind)
+                continue;
+            Bytes out;
+            std::string error;
+            ASSERT_TRUE(MakeSampleFile(sample, Bytes(), &out, &error)) << error;
+            // A quarter of a megabyte is plenty to judge the mix and keeps zlib's level 9 quick.
+            out.resize(std::min(out.size(), (size_t)1 << 18));
+            plain += out.size();
+            packed += PackedSize(out);
+        }
+        ASSERT_GT(plain, 0u);
+        EXPECT_GT((double)packed / plain, k.share * 0.95);
+        EXPECT_LT((double)packed / plain, k.share * 1.25);
+    }
+}
+
+// The installer asks before replacing an old word base only when its index's first byte
+// has the top bit set.
+TEST(SampleContent, DataStartsWithTopBit)
 {
     bool sawWordIndex = false;
     for (const SampleSpec &sample : kSampleCatalogue) {
@@ -89,24 +124,8 @@ TEST(SampleContent, DataStartsWithTopBitAndCompressesLikeRealData)
         ASSERT_TRUE(MakeSampleFile(sample, Bytes(), &out, &error)) << error;
         EXPECT_GE(out[0], 0x80);
         sawWordIndex |= strcmp(sample.file, "wordindex.idx") == 0;
-        // A megabyte is plenty to judge the mix and keeps zlib's level 9 quick.
-        size_t judged = out.size() < (1u << 20) ? out.size() : (1u << 20);
-        double share = CompressedShare(out.data(), judged);
-        EXPECT_LT(share, 0.80);
-        EXPECT_GT(share, 0.25);
     }
     EXPECT_TRUE(sawWordIndex);
-}
-
-TEST(SampleContent, DataSmallerThanHeaderIsRefused)
-{
-    SampleSpec sample = { 0, 200, "tiny.bin", SAMPLE_DATA, 0, 0, 0, 15 };
-    Bytes out;
-    std::string error;
-    EXPECT_FALSE(MakeSampleFile(sample, Bytes(), &out, &error));
-    sample.bytes = 17;     // header plus a one-byte partial record
-    EXPECT_TRUE(MakeSampleFile(sample, Bytes(), &out, &error)) << error;
-    EXPECT_EQ(17u, out.size());
 }
 
 TEST(SampleContent, ExeIsTheStubFollowedByAnOverlay)

@@ -16,7 +16,7 @@ const Listed kListed[] = {
 };
 
 const SampleSpec kShapes[] = {
-#define SAMPLE_ROW(n, kind, w, h, bpp, bytes) { n, 0, nullptr, SAMPLE_##kind, w, h, bpp, bytes },
+#define SAMPLE_ROW(n, kind, bytes) { n, 0, nullptr, SAMPLE_##kind, bytes },
 #include "sample_rows.h"
 #undef SAMPLE_ROW
 };

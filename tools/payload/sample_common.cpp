@@ -1,4 +1,4 @@
-// Helpers every sample maker shares: PRNG, byte writers, iconv, GB2312 codes, padding.
+// Helpers the sample makers share: PRNG, text writers, iconv.
 #include "sample_content_internal.h"
 #include <errno.h>
 #include <iconv.h>
@@ -23,34 +23,11 @@ uint32_t NextRandom(SamplePrng *prng)
     return x;
 }
 
-unsigned RandomBelow(SamplePrng *prng, unsigned limit)
-{
-    return limit == 0 ? 0 : NextRandom(prng) % limit;
-}
-
 bool SampleFail(std::string *error, const std::string &why)
 {
     if (error)
         *error = why;
     return false;
-}
-
-void PutLe16(Bytes *out, unsigned value)
-{
-    out->push_back((unsigned char)(value & 0xFF));
-    out->push_back((unsigned char)((value >> 8) & 0xFF));
-}
-
-void PutLe32(Bytes *out, uint32_t value)
-{
-    PutLe16(out, value & 0xFFFF);
-    PutLe16(out, value >> 16);
-}
-
-void PutBe32(Bytes *out, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out->push_back((unsigned char)((value >> shift) & 0xFF));
 }
 
 void AppendText(Bytes *out, const std::string &text)
@@ -89,48 +66,4 @@ bool EncodeUtf8(const char *charset, const std::string &utf8, Bytes *out, std::s
     buffer.resize(buffer.size() - outLeft);
     *out = buffer;
     return true;
-}
-
-unsigned Gb2312HanziCode(int index)
-{
-    // Row 55 (lead 0xD7) stops at cell 89, so every later index shifts by five cells.
-    const int firstRowCells = 94 * (0xD7 - 0xB0) + 89;
-    int cell = index < firstRowCells ? index : index + 5;
-    unsigned lead = 0xB0 + cell / 94;
-    unsigned trail = 0xA1 + cell % 94;
-    return lead << 8 | trail;
-}
-
-void AppendGbkCode(Bytes *out, unsigned code)
-{
-    out->push_back((unsigned char)(code >> 8));
-    out->push_back((unsigned char)(code & 0xFF));
-}
-
-bool AppendLineIfRoom(Bytes *out, const Bytes &line, size_t target)
-{
-    if (out->size() + line.size() > target || target - out->size() - line.size() == 1)
-        return false;
-    out->insert(out->end(), line.begin(), line.end());
-    return true;
-}
-
-void PadWithAsciiLines(Bytes *out, size_t target, const std::string &marker,
-                       const std::string &filler)
-{
-    const size_t fullLine = 74;
-    while (out->size() < target) {
-        size_t room = target - out->size();
-        if (room == 1) {
-            out->push_back(' ');
-            break;
-        }
-        size_t take = room <= fullLine ? room : (room - fullLine == 1 ? fullLine - 1 : fullLine);
-        std::string text = marker;
-        while (text.size() < take - 2)
-            text += filler;
-        text.resize(take - 2);
-        AppendText(out, text);
-        AppendCrLf(out);
-    }
 }

@@ -5,21 +5,11 @@ static bool MakeByKind(const SampleSpec &sample, const Bytes &exeStub, Bytes *ou
                        std::string *error)
 {
     switch (sample.kind) {
-    case SAMPLE_DATA:           return MakeData(sample, out, error);
-    case SAMPLE_GBK_TABLE:      return MakeGbkTable(sample, out, error);
-    case SAMPLE_GBK_TEXT:       return MakeGbkText(sample, out, error);
-    case SAMPLE_SETTINGS:       return MakeSettings(sample, out, error);
-    case SAMPLE_ASCII_TEXT:     return MakeAsciiText(sample, out, error);
-    case SAMPLE_ATLAS:          return SampleFail(error, "atlas comes from the atlas builder");
-    case SAMPLE_GB_BIG5_TABLE:  return MakeCodeTable(sample, out, error);
-    case SAMPLE_BIG5_GB_TABLE:  return MakeCodeTable(sample, out, error);
-    case SAMPLE_EXE:            return MakeExe(sample, exeStub, out, error);
-    case SAMPLE_HTML_GB:        return MakeHtml(sample, out, error);
-    case SAMPLE_HTML_BIG5:      return MakeHtml(sample, out, error);
-    case SAMPLE_BMP:            return MakeBmp(sample, out, error);
-    case SAMPLE_PNG:            return MakePng(sample, out, error);
+    case SAMPLE_SETTINGS:   return MakeSettings(sample, out, error);
+    case SAMPLE_ATLAS:      return SampleFail(error, "atlas comes from the atlas builder");
+    case SAMPLE_EXE:        return MakeExe(sample, exeStub, out, error);
+    default:                return MakeFiller(sample, out, error);
     }
-    return SampleFail(error, "unknown sample kind " + std::to_string((int)sample.kind));
 }
 
 bool MakeSampleFile(const SampleSpec &sample, const Bytes &exeStub, Bytes *out,

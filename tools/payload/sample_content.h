@@ -1,24 +1,25 @@
-// Sample product files for the payload: well-formed files of each catalogue kind,
-// deterministic, exactly as long as the catalogue says.
+// Sample product files for the payload: deterministic, exactly as long as the catalogue
+// says, and as compressible as the product's own files of each kind. Only what the
+// installer reads has real content: the settings file, the programs and the licences.
 #pragma once
 #include "payload/bytes.h"
 #include <string>
 
-// One value per "kind" column of payload/sample_rows.h (prefixed SAMPLE_).
+// One value per "kind" column of payload/sample_rows.h (prefixed SAMPLE_). Apart from the
+// settings file, the atlas and the programs, a kind only says how its files compress.
 enum SampleKind {
-    SAMPLE_DATA,            // non-text data; first byte has its top bit set
-    SAMPLE_GBK_TABLE,       // GBK character table
-    SAMPLE_GBK_TEXT,        // GBK text
+    SAMPLE_DATA,            // word-base data; first byte has its top bit set
+    SAMPLE_CHAR_TABLE,      // character tables: codes, strokes, frequencies
+    SAMPLE_WORD_LIST,       // word lists
+    SAMPLE_HINTS,           // hint texts
+    SAMPLE_CODE_TABLE,      // GBK <-> Big5 code tables
+    SAMPLE_HTML,            // help pages
+    SAMPLE_BMP_PALETTE,     // 1- and 8-bit pictures
+    SAMPLE_BMP_RGB,         // 24-bit pictures
+    SAMPLE_PNG,             // window shots
     SAMPLE_SETTINGS,        // appcfg.ini
-    SAMPLE_ASCII_TEXT,      // text, mostly ASCII
     SAMPLE_ATLAS,           // the glyph atlas (made by tools/atlas, not here)
-    SAMPLE_GB_BIG5_TABLE,   // GBK -> Big5 code table
-    SAMPLE_BIG5_GB_TABLE,   // Big5 -> GBK code table
-    SAMPLE_EXE,             // runnable Windows executable
-    SAMPLE_HTML_GB,         // HTML page declaring charset gb2312
-    SAMPLE_HTML_BIG5,       // HTML page declaring charset big5
-    SAMPLE_BMP,             // BMP of width x height at bitsPerPixel (1, 8 or 24)
-    SAMPLE_PNG              // PNG of width x height
+    SAMPLE_EXE              // runnable Windows executable
 };
 
 struct SampleSpec {
@@ -26,7 +27,6 @@ struct SampleSpec {
     int id;                 // resource ID
     const char *file;       // installed file name
     SampleKind kind;
-    int width, height, bitsPerPixel;
     unsigned bytes;         // exact size of the file
 };
 
