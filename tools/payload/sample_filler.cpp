@@ -17,13 +17,12 @@ struct FillerShape {
 // Tuned until the build's encoder (zopfli, 2 iterations) packed each kind's catalogue rows
 // to within 1% of the files they stand for, and each data file to within 1%: the data
 // files are nearly all of the payload. Data keeps its 16-byte records' rhythm, a short
-// match after a few literals, so that inflating it costs what the real records cost, and
-// its noise is 4-bit, full of short matches that zopfli declines and zlib's level 9 takes:
-// zlib packs it 7% worse, which is how the image tests tell a quick build from a shipped
-// one. The word index's top bit marks an old word base as the installer's
-// (install/run_install.cpp).
+// match after a few literals, and 4-bit noise, full of short matches that zopfli declines
+// and zlib's level 9 takes: inflating it costs what the real records cost, and zlib packs
+// it 7% worse, which is how the image tests tell a quick build from a shipped one. The word
+// index's top bit marks an old word base as the installer's (install/run_install.cpp).
 static const FillerShape kShapes[] = {
-    { SAMPLE_DATA,         4096,  16, 689500, 4, 0x80 },
+    { SAMPLE_DATA,         4096,  16, 568100, 4, 0x80 },
     { SAMPLE_CHAR_TABLE,      0,  16, 358237, 8, 0 },
     { SAMPLE_WORD_LIST,     800, 256, 208967, 8, 0 },
     { SAMPLE_HINTS,         400, 256,  60843, 8, 0 },
@@ -34,10 +33,14 @@ static const FillerShape kShapes[] = {
     { SAMPLE_PNG,           200, 256,  43620, 8, 0 },
 };
 
+// One noise byte in eight takes any value, whatever the bits: rare values get long codes,
+// as a real file's uncommon bytes do, and inflating those takes zlib's second table lookup.
 static void PutNoise(SamplePrng *prng, unsigned bits, unsigned char *p, size_t count)
 {
-    for (size_t i = 0; i < count; ++i)
-        p[i] = (unsigned char)(NextRandom(prng) >> (32 - bits));
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t r = NextRandom(prng);
+        p[i] = (unsigned char)((r & 7) == 0 ? r >> 24 : r >> (32 - bits));
+    }
 }
 
 bool MakeFiller(const SampleSpec &sample, Bytes *out, std::string *error)
