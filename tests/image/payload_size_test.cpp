@@ -1,6 +1,8 @@
 // The shipped installer against itself with the sample payload's items at zlib's level 9,
 // as it was built before the optimal encoder: at most nine tenths of that. The figure is
-// printed for `make bench`.
+// printed for `make bench`. The reference is measured, not derived: the size of a
+// PENDREL_QUICK_PAYLOAD build (the installer with the sample items at level 9) of the
+// samples the generator makes now, so it moves whenever the samples do.
 #include "shipped.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,7 @@
 
 namespace {
 
-const double kAtLevel9Bytes = 17166848;
+const double kAtLevel9Bytes = 16993280;
 
 TEST(ShippedPayload, IsAtMostNineTenthsOfZlibLevel9)
 {

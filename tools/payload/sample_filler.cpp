@@ -15,21 +15,24 @@ struct FillerShape {
 };
 
 // Tuned until the build's encoder (zopfli, 2 iterations) packed each kind's catalogue rows
-// to within 1% of the files they stand for, and each data file to within 1%: the data
-// files are nearly all of the payload. Data keeps its 16-byte records' rhythm, a short
-// match after a few literals, and 4-bit noise, full of short matches that zopfli declines
-// and zlib's level 9 takes: inflating it costs what the real records cost, and zlib packs
-// it 7% worse, which is how the image tests tell a quick build from a shipped one. The word
-// index's top bit marks an old word base as the installer's (install/run_install.cpp).
+// to within 1% of the files they stand for, and zlib's level 9 (the quick build) came as
+// close as the shape allows: the data files are nearly all of the payload, and the image
+// tests compare the shipped installer with a quick build of it. 4-bit noise is full of
+// short matches that zopfli declines and level 9 takes; how much level 9 loses by them
+// depends on the unit, the stretch of noise between runs, and is most at 48 bytes, where it
+// packs the data 11% worse than zopfli (the real records, 12%). Short units with 8-bit
+// noise give both encoders the same size. One noise byte in eight is wide, so inflating the
+// data costs what the real records cost. The word index's top bit marks an old word base as
+// the installer's (install/run_install.cpp).
 static const FillerShape kShapes[] = {
-    { SAMPLE_DATA,         4096,  16, 568100, 4, 0x80 },
-    { SAMPLE_CHAR_TABLE,      0,  16, 358237, 8, 0 },
-    { SAMPLE_WORD_LIST,     800, 256, 208967, 8, 0 },
+    { SAMPLE_DATA,         4096,  48, 650000, 4, 0x80 },
+    { SAMPLE_CHAR_TABLE,      0,  16, 569000, 4, 0 },
+    { SAMPLE_WORD_LIST,     800,  48, 290000, 4, 0 },
     { SAMPLE_HINTS,         400, 256,  60843, 8, 0 },
     { SAMPLE_CODE_TABLE,      0, 256, 920855, 8, 0 },
     { SAMPLE_HTML,          500, 256,  30093, 8, 0 },
     { SAMPLE_BMP_PALETTE,     0, 256,   4659, 8, 0 },
-    { SAMPLE_BMP_RGB,         0, 256,  32791, 8, 0 },
+    { SAMPLE_BMP_RGB,         0,  16,  26600, 4, 0 },
     { SAMPLE_PNG,           200, 256,  43620, 8, 0 },
 };
 
