@@ -29,7 +29,16 @@ need_mode() {
     [ -n "$mode" ] || { echo "pe32: no mode decided in $mode_file (make mode)" >&2; exit 1; }
 }
 in_root() { "$here/i386-root/run.sh" "$@"; }
-# Why `run`, `bench` and `screens` take the 64-bit build instead.
+# The build `run`, `bench` and `screens` use, in dir, arch and root (the command prefix that
+# enters the root): the PE32 by chroot where it runs in full, else the 64-bit build here.
+pick_build() {
+    if [ "$mode" = chroot ] && [ "${PENDREL_WIN64_ONLY:-0}" != 1 ]; then
+        dir=$build/win arch=win32 root=("$here/i386-root/run.sh" chroot --share "$build")
+    else
+        dir=$build/win64 arch=win64 root=()
+    fi
+}
+# Why they take the 64-bit build.
 why_not_pe32() {
     if [ "${PENDREL_WIN64_ONLY:-0}" = 1 ]; then
         echo "PENDREL_WIN64_ONLY=1 asks for it"
@@ -146,9 +155,10 @@ suites() {
 # The shipped PE32 where it runs in full, else the 64-bit build: the emulated guest is too
 # slow to use by hand. Wine's server ends with the wizard, so nothing of the run stays.
 run_wizard() {
-    local wizard
-    if [ "$mode" = chroot ] && [ "${PENDREL_WIN64_ONLY:-0}" != 1 ]; then
-        wizard=("$here/i386-root/run.sh" chroot --share "$build" "$here/wine-run.sh" "$top/dist/PendrelSetup.exe")
+    local wizard dir arch root
+    pick_build
+    if [ $arch = win32 ]; then
+        wizard=("${root[@]}" "$here/wine-run.sh" "$top/dist/PendrelSetup.exe")
     else
         echo "run: the 64-bit build, since $(why_not_pe32)"
         wizard=(env PENDREL_WINEARCH=win64 "$here/with-display.sh" bash -c '"$@"; status=$?
@@ -163,14 +173,13 @@ run_wizard() {
 
 # Extraction written to a RAM disk where there is one, so the disk's write-back stays out.
 bench() {
-    local folder= dir=$build/win arch=win32 root=()
+    local folder= dir arch root
     [ ! -d /dev/shm ] || folder='Z:\dev\shm'
-    if [ "$mode" = chroot ]; then
+    pick_build
+    if [ $arch = win32 ]; then
         echo "bench: the PE32 under 32-bit Wine, in the 32-bit root"
-        root=(in_root chroot --share "$build")
     else
         echo "bench: the 64-bit build under wine64, since $(why_not_pe32)"
-        dir=$build/win64 arch=win64
     fi
     cd "$dir" && export PENDREL_WINEARCH=$arch &&
         "${root[@]}" "$here/wine-run.sh" bench/extract_bench.exe $folder &&
@@ -180,8 +189,8 @@ bench() {
 
 # The GUI driver walks the built installer and saves each screen as it checks it.
 screens() {
-    local out=$top/docs/screens dir=$build/win64 arch=win64 root=()
-    [ "$mode" != chroot ] || dir=$build/win arch=win32 root=(in_root chroot --share "$build")
+    local out=$top/docs/screens dir arch root
+    pick_build
     mkdir -p "$out"
     rm -f "$out"/*.png
     # Wine sees the Linux root as drive Z:.
